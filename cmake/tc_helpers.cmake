@@ -1,0 +1,23 @@
+# tc_glob_sources(VAR DIR [RECURSE]): the .cpp files of DIR, re-globbed at every build.
+function(tc_glob_sources var dir)
+  if(ARGN STREQUAL "RECURSE")
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS "${dir}/*.cpp")
+  else()
+    file(GLOB found CONFIGURE_DEPENDS "${dir}/*.cpp")
+  endif()
+  set(${var} ${found} PARENT_SCOPE)
+endfunction()
+
+# tc_add_gtest(NAME SOURCES... LIBS ...): one GoogleTest executable registered with CTest.
+# The shared test main sets the dummy SDL drivers and a private writable directory.
+function(tc_add_gtest name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT T_SOURCES)
+    return()
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE tc_test_main ${T_LIBS} GTest::gtest GTest::gmock)
+  target_compile_definitions(${name} PRIVATE TC_ASSET_DIR="${TC_ASSET_DIR}"
+                                             TC_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+endfunction()
