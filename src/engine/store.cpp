@@ -217,7 +217,8 @@ bool Store::openFile(const std::string& path) {
     if (rc != SQLITE_OK) {
       fail("open");
     } else {
-      sqlite3_busy_timeout(m_db, 2000);
+      // Short: a commit runs at the end of a frame, and a failed one is retried next frame.
+      sqlite3_busy_timeout(m_db, 100);
       // journal_mode is the first statement to read the file header: a file that is not a
       // database fails here.
       if ((rc = sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr)) != SQLITE_OK) {
