@@ -1,0 +1,62 @@
+#include "engine/texture_cache.h"
+
+#include "engine/image_support.h"
+
+namespace engine {
+
+TextureCache& TextureCache::shared() {
+  static TextureCache cache;
+  return cache;
+}
+
+std::map<std::string, RefPtr<Texture2D>>::const_iterator TextureCache::findKey(
+    const std::string& name) const {
+  auto it = m_textures.find(name);
+  if (it != m_textures.end()) return it;
+  return m_textures.find(render_support::resolveAssetPath(name));
+}
+
+Texture2D* TextureCache::addImage(const std::string& name) {
+  if (name.empty()) return nullptr;
+  std::string path = render_support::resolveAssetPath(name);
+  auto it = m_textures.find(path);
+  if (it != m_textures.end()) return it->second.get();
+  SurfacePtr surface = decodeImageFile(path);  // logs the failure itself
+  if (!surface) return nullptr;
+  RefPtr<Texture2D> texture = render_support::makeOwned<Texture2D>(std::move(surface), 0.0f);
+  if (!texture) return nullptr;
+  texture->setPath(path);
+  m_textures[path] = texture;
+  return texture.get();
+}
+
+void TextureCache::addTexture(const std::string& key, Texture2D* texture) {
+  if (key.empty() || !texture) return;
+  m_textures[key] = texture;
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& name) const {
+  auto it = findKey(name);
+  return it == m_textures.end() ? nullptr : it->second.get();
+}
+
+void TextureCache::removeTextureForKey(const std::string& name) {
+  auto it = findKey(name);
+  if (it != m_textures.end()) m_textures.erase(it);
+}
+
+void TextureCache::removeTexture(Texture2D* texture) {
+  for (auto it = m_textures.begin(); it != m_textures.end();)
+    it = it->second.get() == texture ? m_textures.erase(it) : std::next(it);
+}
+
+void TextureCache::removeUnusedTextures() {
+  for (auto it = m_textures.begin(); it != m_textures.end();)
+    it = it->second->getReferenceCount() == 1 ? m_textures.erase(it) : std::next(it);
+}
+
+void TextureCache::removeAllTextures() {
+  m_textures.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+// TextureCache: the shared table of loaded pictures, keyed by their resolved
+// file path, so that every sprite of one picture shares one Texture2D.
+//
+// Owns: one reference to each cached texture.
+// Depends on: texture.h, image_support.h (search-path lookup, log).
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "engine/ref.h"
+#include "engine/texture.h"
+
+namespace engine {
+
+class TextureCache {
+ public:
+  /// The process-wide cache. Lives for the whole process; emptied by removeAllTextures().
+  static TextureCache& shared();
+
+  /// The texture of the image `name`, looked up through the search paths and decoded at the
+  /// first request. Owned by the cache (retain it to keep it past a removal). Null when the
+  /// file is missing or will not decode (one log line naming the file per failed call).
+  Texture2D* addImage(const std::string& name);
+  /// Stores an already made texture under `key` (retained; replaces any texture there).
+  void addTexture(const std::string& key, Texture2D* texture);
+  /// The cached texture for `name` (as given to addImage, or its resolved path); null when
+  /// it is not cached. Not owned.
+  Texture2D* getTextureForKey(const std::string& name) const;
+
+  /// Drops the cache's reference to the texture of `name` (given or resolved form).
+  void removeTextureForKey(const std::string& name);
+  /// Drops the cache's reference to `texture`, under whatever key it is stored.
+  void removeTexture(Texture2D* texture);
+  /// Drops every texture nobody but the cache holds.
+  void removeUnusedTextures();
+  /// Empties the cache (the director's reset and the tests call this).
+  void removeAllTextures();
+  /// Number of cached textures.
+  std::size_t size() const { return m_textures.size(); }
+
+ private:
+  std::map<std::string, RefPtr<Texture2D>>::const_iterator findKey(const std::string& name) const;
+
+  std::map<std::string, RefPtr<Texture2D>> m_textures;
+};
+
+}  // namespace engine

@@ -1,0 +1,146 @@
+#include "engine/texture.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/image.h"
+#include "engine/texture_cache.h"
+#include "render_test_support.h"
+
+namespace {
+
+using engine::Color4B;
+using engine::RefPtr;
+using engine::Texture2D;
+using engine::TextureCache;
+
+class TextureTest : public ::testing::Test {
+ protected:
+  void SetUp() override { rtest::clearCaches(); }
+  void TearDown() override {
+    rtest::clearCaches();
+    engine::AutoreleasePool::shared().drain();
+  }
+};
+
+TEST_F(TextureTest, DecodedPictureKeepsItsSizeColoursAndAlpha) {
+  std::string path = rtest::writePng("quad.png", 4, 3, [](int x, int y) {
+    if (y == 0) return Color4B(255, 0, 0, 255);
+    if (x == 3) return Color4B(0, 0, 255, 128);
+    return Color4B(0, 255, 0, 0);
+  });
+  RefPtr<Texture2D> texture = Texture2D::createWithFile(path);
+  ASSERT_TRUE(texture);
+  EXPECT_EQ(texture->getPixelsWide(), 4);
+  EXPECT_EQ(texture->getPixelsHigh(), 3);
+  EXPECT_EQ(texture->getPath(), path);
+  EXPECT_EQ(engine::readRgbaPixel(texture->getSurface(), 1, 0), Color4B(255, 0, 0, 255));
+  EXPECT_EQ(engine::readRgbaPixel(texture->getSurface(), 3, 2), Color4B(0, 0, 255, 128));
+  EXPECT_EQ(engine::readRgbaPixel(texture->getSurface(), 0, 2).a, 0);
+}
+
+TEST_F(TextureTest, PictureIsRecognisedByContentNotByItsExtension) {
+  std::string png = rtest::writeSolidPng("really_png.jpg", 2, 2, {9, 8, 7, 255});
+  RefPtr<Texture2D> texture = Texture2D::createWithFile(png);
+  ASSERT_TRUE(texture);
+  EXPECT_EQ(engine::readRgbaPixel(texture->getSurface(), 1, 1), Color4B(9, 8, 7, 255));
+}
+
+TEST_F(TextureTest, UnreadablePictureLogsOneLineNamingTheFileAndGivesNull) {
+  struct Case {
+    const char* what;
+    std::string path;
+  };
+  const Case cases[] = {
+      {"missing file", rtest::dataPath("no_such_picture.png")},
+      {"garbage bytes", rtest::writeText("garbage.png", "this is not a picture at all")},
+      {"empty file", rtest::writeText("empty.png", "")},
+      {"truncated png", rtest::writeText("truncated.png", std::string("\x89PNG\r\n\x1a\n\0\0", 10))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rtest::LogCapture log;
+    EXPECT_EQ(Texture2D::createWithFile(c.path), nullptr);
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.count(c.path), 1);
+    log.clear();
+    EXPECT_EQ(TextureCache::shared().addImage(c.path), nullptr);
+    EXPECT_EQ(log.count(c.path), 1);
+    EXPECT_EQ(TextureCache::shared().size(), 0u);
+  }
+}
+
+TEST_F(TextureTest, ContentSizeInPointsFollowsThePixelDensity) {
+  struct Case {
+    float pixelsPerPoint;
+    engine::Size points;
+  };
+  const Case cases[] = {{1, {8, 6}}, {2, {4, 3}}, {0.5f, {16, 12}}};
+  for (const Case& c : cases) {
+    RefPtr<Texture2D> texture =
+        Texture2D::createWithSurface(engine::createRgbaSurface(8, 6), c.pixelsPerPoint);
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->getContentSizeInPixels(), engine::Size(8, 6));
+    EXPECT_EQ(texture->getContentSize(), c.points) << c.pixelsPerPoint;
+  }
+  EXPECT_EQ(Texture2D::createWithSurface(nullptr), nullptr);
+}
+
+TEST_F(TextureTest, CacheLoadsAPictureOnceAndSharesIt) {
+  std::string path = rtest::writeSolidPng("shared.png", 2, 2, {1, 2, 3, 255});
+  Texture2D* first = TextureCache::shared().addImage(path);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(TextureCache::shared().addImage(path), first);
+  EXPECT_EQ(TextureCache::shared().getTextureForKey(path), first);
+  EXPECT_EQ(TextureCache::shared().size(), 1u);
+  EXPECT_EQ(first->getReferenceCount(), 1u);  // the cache's own reference only
+}
+
+TEST_F(TextureTest, RemovingFromTheCacheLeavesTexturesOthersStillHold) {
+  std::string a = rtest::writeSolidPng("held.png", 2, 2, {1, 1, 1, 255});
+  std::string b = rtest::writeSolidPng("unheld.png", 2, 2, {2, 2, 2, 255});
+  std::string c = rtest::writeSolidPng("third.png", 2, 2, {3, 3, 3, 255});
+  RefPtr<Texture2D> held = TextureCache::shared().addImage(a);
+  TextureCache::shared().addImage(b);
+  TextureCache::shared().addImage(c);
+  std::size_t live = Texture2D::liveTextureCount();
+
+  TextureCache::shared().removeUnusedTextures();
+  EXPECT_EQ(TextureCache::shared().size(), 1u);
+  EXPECT_EQ(TextureCache::shared().getTextureForKey(a), held.get());
+  EXPECT_EQ(Texture2D::liveTextureCount(), live - 2);
+
+  TextureCache::shared().removeTextureForKey(a);
+  EXPECT_EQ(TextureCache::shared().getTextureForKey(a), nullptr);
+  EXPECT_EQ(held->getPixelsWide(), 2);  // still alive through our handle
+  EXPECT_EQ(held->getReferenceCount(), 1u);
+
+  // Loading again after a removal makes a fresh texture.
+  Texture2D* again = TextureCache::shared().addImage(a);
+  EXPECT_NE(again, held.get());
+  TextureCache::shared().removeTexture(again);
+  EXPECT_EQ(TextureCache::shared().size(), 0u);
+}
+
+TEST_F(TextureTest, DeviceTextureIsMadeAtFirstUseAndDroppedWithItsRenderer) {
+  std::string path = rtest::writeSolidPng("device.png", 2, 2, {10, 20, 30, 255});
+  RefPtr<Texture2D> texture = Texture2D::createWithFile(path);
+  ASSERT_TRUE(texture);
+  {
+    rtest::Canvas canvas(4, 4);
+    SDL_Texture* device = texture->getDeviceTexture(canvas.renderer());
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(texture->getDeviceTexture(canvas.renderer()), device);
+    int w = 0, h = 0;
+    SDL_QueryTexture(device, nullptr, nullptr, &w, &h);
+    EXPECT_EQ(w, 2);
+    EXPECT_EQ(h, 2);
+    canvas.clear();
+    SDL_RenderCopy(canvas.renderer(), device, nullptr, nullptr);
+    EXPECT_EQ(canvas.pixel(3, 3), Color4B(10, 20, 30, 255));
+  }  // the canvas releases the device textures of its renderer before destroying it
+  rtest::Canvas other(2, 2);
+  EXPECT_NE(texture->getDeviceTexture(other.renderer()), nullptr);
+  EXPECT_EQ(texture->getDeviceTexture(nullptr), nullptr);
+}
+
+}  // namespace
