@@ -33,18 +33,22 @@ class Audio {
   void playBackgroundMusic(const std::string& file, bool loop = true);
   /// Stops the music; `releaseData` also unloads it, otherwise it stays loaded for replay.
   void stopBackgroundMusic(bool releaseData = false);
+  /// Pauses the music where it is (no effect when none plays).
   void pauseBackgroundMusic();
+  /// Continues paused music.
   void resumeBackgroundMusic();
   /// Restarts the current track from its beginning (no effect when none is loaded).
   void rewindBackgroundMusic();
   /// True while music is playing and not paused.
   bool isBackgroundMusicPlaying() const;
 
-  /// Music volume 0..1 (clamped).
+  /// Music volume 0..1.
   float getBackgroundMusicVolume() const { return m_musicVolume; }
+  /// Sets the music volume 0..1 (clamped), kept across shutdown().
   void setBackgroundMusicVolume(float volume);
-  /// Effect master volume 0..1 (clamped); applies to effects started afterwards and playing ones.
+  /// Effect master volume 0..1; applies to playing effects and later ones.
   float getEffectsVolume() const { return m_effectsVolume; }
+  /// Sets the effect master volume 0..1 (clamped), kept across shutdown().
   void setEffectsVolume(float volume);
 
   /// Loads the effect `file` ahead of play.
@@ -56,10 +60,15 @@ class Audio {
                           float pan = 0.0f, float gain = 1.0f);
   /// Stops the effect `id` if it still plays (ids of finished effects are ignored).
   void stopEffect(unsigned int id);
+  /// Pauses the effect `id` if it still plays.
   void pauseEffect(unsigned int id);
+  /// Continues the paused effect `id`.
   void resumeEffect(unsigned int id);
+  /// Stops every effect (loaded data stays).
   void stopAllEffects();
+  /// Pauses every playing effect.
   void pauseAllEffects();
+  /// Continues every paused effect.
   void resumeAllEffects();
   /// Stops every playing instance of `file` and frees its data.
   void unloadEffect(const std::string& file);

@@ -38,6 +38,7 @@ class Store {
   /// Store file name inside a location directory.
   static constexpr const char* kFileName = "UserDefault.sqlite";
 
+  /// A closed store on the default location; tests and tools may make their own.
   Store() = default;
   Store(const Store&) = delete;
   Store& operator=(const Store&) = delete;
@@ -58,9 +59,13 @@ class Store {
   /// Stores `value` under `key` (replacing any value of any type); visible to reads at once,
   /// on disk after the next commitFrame()/flush(). Keys and texts may hold any bytes.
   void setBool(const std::string& key, bool value);
+  /// As setBool, for a 32-bit int.
   void setInt(const std::string& key, int value);
+  /// As setBool, for a float.
   void setFloat(const std::string& key, float value);
+  /// As setBool, for a double.
   void setDouble(const std::string& key, double value);
+  /// As setBool, for a text (any bytes, embedded NULs included).
   void setString(const std::string& key, const std::string& value);
 
   /// True when `key` holds a value of any type.
