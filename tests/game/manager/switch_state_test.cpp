@@ -1,0 +1,136 @@
+// SwitchState's bookkeeping: leaving a match, the start state, ids that name no
+// state, the intro's end and the interstitial notification.
+#include <string>
+
+#include "engine/notification_center.h"
+#include "game/manager/manager_fixture.h"
+
+using testsupport::ManagerTest;
+
+namespace {
+
+class SwitchStateTest : public ManagerTest {
+ protected:
+  // A match is running with all three add-ons on and a saved tournament.
+  void inMatch(int playType) {
+    GameManager* gm = manager();
+    gm->playType = playType;
+    gm->currentState = STATE_IN_GAME;
+    gm->isChallengeWithFriend = true;
+    gm->ingame_msg_state = 6;
+    for (int k = 0; k < 3; ++k) store().setBool(keys::GDS_iSpend_isOn(k), true);
+    store().setBool("GDS_IS_DATA_SAVED", true);
+  }
+  bool addOnsOn() {
+    bool all = true;
+    for (int k = 0; k < 3; ++k) all = all && store().getBool(keys::GDS_iSpend_isOn(k));
+    return all;
+  }
+  bool anyAddOnOn() {
+    bool any = false;
+    for (int k = 0; k < 3; ++k) any = any || store().getBool(keys::GDS_iSpend_isOn(k));
+    return any;
+  }
+};
+
+TEST_F(SwitchStateTest, LeavingTheMatchForTheMenuKeepsAddOnsElsewhereClearsThem) {
+  const struct {
+    int to;
+    int playType;
+    bool addOnsKept;
+    bool savedFlagKept;
+  } cases[] = {
+      {STATE_MAIN_MENU, 1, true, true},
+      {STATE_IN_GAME, 1, false, false},       // play again
+      {STATE_INTRO_ANIM, 1, false, false},
+      {STATE_GAME_SETTINGS, 1, false, false},
+      {STATE_HELP, 0, false, true},           // quick play never touches the tournament flag
+      {3, 1, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.to);
+    inMatch(c.playType);
+    manager()->SwitchState(c.to);
+    EXPECT_FALSE(manager()->isChallengeWithFriend);
+    EXPECT_EQ(manager()->ingame_msg_state, 0);
+    if (c.addOnsKept)
+      EXPECT_TRUE(addOnsOn());
+    else
+      EXPECT_FALSE(anyAddOnOn());
+    EXPECT_EQ(store().getBool("GDS_IS_DATA_SAVED"), c.savedFlagKept);
+    engine::NotificationCenter::shared().removeObserver(manager(), "ingameAnimationRemoved");
+  }
+}
+
+TEST_F(SwitchStateTest, SwitchesNotFromAMatchLeaveAddOnsAndVersusFlagsAlone) {
+  GameManager* gm = manager();
+  gm->currentState = STATE_GAME_SETTINGS;
+  gm->playType = 1;
+  gm->isChallengeWithFriend = true;
+  for (int k = 0; k < 3; ++k) store().setBool(keys::GDS_iSpend_isOn(k), true);
+  store().setBool("GDS_IS_DATA_SAVED", true);
+  gm->SwitchState(STATE_HELP);
+  EXPECT_TRUE(gm->isChallengeWithFriend);
+  EXPECT_TRUE(addOnsOn());
+  EXPECT_TRUE(store().getBool("GDS_IS_DATA_SAVED"));
+}
+
+TEST_F(SwitchStateTest, StartStateRunsTheDailyBonusAndEndsInTheMainMenu) {
+  GameManager* gm = manager();
+  gm->SwitchState(STATE_START);
+  EXPECT_EQ(gm->currentState, STATE_MAIN_MENU);
+  EXPECT_EQ(store().getInt("GDS_DAILY_BONUS_INDEX"), 1);
+  EXPECT_EQ(gm->mainMenuLayer, nullptr);  // the first menu is not recorded
+}
+
+TEST_F(SwitchStateTest, IdsThatNameNoStateOnlyResetTheScreenBookkeeping) {
+  for (int id : {3, 5, 6, 8, 42, -1}) {
+    GameManager* gm = manager();
+    gm->currentState = STATE_MAIN_MENU;
+    gm->ingame_msg_state = 4;
+    gm->SwitchState(id);
+    EXPECT_EQ(gm->currentState, id);
+    EXPECT_EQ(gm->ingame_msg_state, 0);
+    EXPECT_EQ(gm->mainMenuLayer, nullptr);
+    EXPECT_EQ(gm->gameLayer, nullptr);
+  }
+}
+
+TEST_F(SwitchStateTest, MainMenuEntryLogsTheSavedDataLine) {
+  manager()->SwitchState(STATE_MAIN_MENU);
+  EXPECT_TRUE(logged("Cricket GameManager logMatchSavedData 1"));
+}
+
+TEST_F(SwitchStateTest, IntroEndsInTheMatchOnceItsNotificationArrives) {
+  GameManager* gm = manager();
+  gm->currentState = STATE_GAME_SETTINGS;
+  gm->SwitchState(STATE_INTRO_ANIM);
+  EXPECT_EQ(gm->currentState, STATE_INTRO_ANIM);
+  EXPECT_EQ(engine::NotificationCenter::shared().observerCount("ingameAnimationRemoved"), 1u);
+  engine::NotificationCenter::shared().postNotification("ingameAnimationRemoved");
+  EXPECT_EQ(gm->currentState, STATE_IN_GAME);
+  EXPECT_EQ(engine::NotificationCenter::shared().observerCount("ingameAnimationRemoved"), 0u);
+  // A second post (a stray one) changes nothing.
+  gm->SwitchState(STATE_MAIN_MENU);
+  engine::NotificationCenter::shared().postNotification("ingameAnimationRemoved");
+  EXPECT_EQ(gm->currentState, STATE_MAIN_MENU);
+}
+
+TEST_F(SwitchStateTest, InterstitialDismissWithoutAScreenLayerDoesNothing) {
+  GameManager* gm = manager();
+  EXPECT_EQ(engine::NotificationCenter::shared().observerCount("onInterstitialDismiss"), 1u);
+  for (int state : {STATE_MAIN_MENU, STATE_HELP, STATE_GAME_SETTINGS, STATE_IN_GAME}) {
+    gm->currentState = state;
+    engine::NotificationCenter::shared().postNotification("onInterstitialDismiss");
+    EXPECT_EQ(gm->currentState, state);
+  }
+}
+
+TEST_F(SwitchStateTest, ExitGameSavesTheSoundSwitch) {
+  GameManager* gm = manager();
+  gm->isSoundOn = false;
+  gm->ExitGame();
+  EXPECT_FALSE(store().getBool("bEffect", true));
+}
+
+}  // namespace
