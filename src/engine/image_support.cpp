@@ -1,20 +1,18 @@
 #include "engine/image_support.h"
 
-#include <SDL.h>
-
 #include <cstdarg>
-#include <cstdio>
 #include <sys/stat.h>
+
+#include "engine/file_utils.h"
+#include "engine/log.h"
 
 namespace engine::render_support {
 
 void logLine(const char* format, ...) {
-  char buffer[1024];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(buffer, sizeof buffer, format, args);
+  engine::logv(format, args);
   va_end(args);
-  SDL_Log("%s", buffer);
 }
 
 bool fileExists(const std::string& path) {
@@ -22,7 +20,11 @@ bool fileExists(const std::string& path) {
   return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::string resolveAssetPath(const std::string& name) { return name; }
+std::string resolveAssetPath(const std::string& name) {
+  if (name.empty()) return name;
+  std::string full = FileUtils::shared().fullPathForFilename(name);
+  return full.empty() ? name : full;
+}
 
 float contentScaleFactor() { return 1.0f; }
 

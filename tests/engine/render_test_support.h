@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/image.h"
+#include "engine/log.h"
 #include "engine/sprite_frame_cache.h"
 #include "engine/texture_cache.h"
 
@@ -94,10 +95,9 @@ inline std::string sheetText(const std::vector<SheetFrame>& frames,
 class LogCapture {
  public:
   LogCapture() {
-    SDL_LogGetOutputFunction(&m_previous, &m_previousData);
-    SDL_LogSetOutputFunction(&LogCapture::collect, this);
+    engine::setLogSink([this](const std::string& line) { m_lines.push_back(line); });
   }
-  ~LogCapture() { SDL_LogSetOutputFunction(m_previous, m_previousData); }
+  ~LogCapture() { engine::setLogSink(nullptr); }
   const std::vector<std::string>& lines() const { return m_lines; }
   /// Lines that contain `needle`.
   int count(const std::string& needle) const {
@@ -108,11 +108,6 @@ class LogCapture {
   void clear() { m_lines.clear(); }
 
  private:
-  static void collect(void* self, int, SDL_LogPriority, const char* message) {
-    static_cast<LogCapture*>(self)->m_lines.emplace_back(message);
-  }
-  SDL_LogOutputFunction m_previous = nullptr;
-  void* m_previousData = nullptr;
   std::vector<std::string> m_lines;
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/file_utils.h"
 #include "engine/image.h"
 #include "engine/texture_cache.h"
 #include "render_test_support.h"
@@ -93,6 +94,27 @@ TEST_F(TextureTest, CacheLoadsAPictureOnceAndSharesIt) {
   EXPECT_EQ(TextureCache::shared().getTextureForKey(path), first);
   EXPECT_EQ(TextureCache::shared().size(), 1u);
   EXPECT_EQ(first->getReferenceCount(), 1u);  // the cache's own reference only
+}
+
+TEST_F(TextureTest, CacheFindsPicturesThroughTheSearchPathsAndRemovesThemByTheSameName) {
+  engine::FileUtils& files = engine::FileUtils::shared();
+  const std::string oldRoot = files.getResourceRoot();
+  const std::vector<std::string> oldPaths = files.getSearchPaths();
+  engine::FileUtils::createDirectories(rtest::dataPath("res/hd"));
+  rtest::writeSolidPng("res/hd/found.png", 3, 3, {5, 5, 5, 255});
+  files.setResourceRoot(rtest::dataPath("res"));
+  files.setSearchPaths({"hd"});
+
+  Texture2D* texture = TextureCache::shared().addImage("found.png");
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(texture->getPath(), rtest::dataPath("res/hd/found.png"));
+  EXPECT_EQ(TextureCache::shared().getTextureForKey("found.png"), texture);
+  EXPECT_EQ(TextureCache::shared().addImage(rtest::dataPath("res/hd/found.png")), texture);
+  TextureCache::shared().removeTextureForKey("found.png");
+  EXPECT_EQ(TextureCache::shared().size(), 0u);
+
+  files.setSearchPaths(oldPaths);
+  files.setResourceRoot(oldRoot);
 }
 
 TEST_F(TextureTest, RemovingFromTheCacheLeavesTexturesOthersStillHold) {
