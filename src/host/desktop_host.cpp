@@ -1,0 +1,277 @@
+#include "host/desktop_host.h"
+
+#include <array>
+#include <utility>
+
+#include "engine/log.h"
+#include "engine/store.h"
+#include "host/host_callbacks.h"
+#include "host/host_calls.h"
+
+namespace host {
+
+std::string HostCallRecord::toString() const {
+  std::string text = method + "(";
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (i) text += ", ";
+    text += engine::javaValueToString(args[i]);
+  }
+  return text + ")";
+}
+
+RemoteConfig desktopRemoteConfig() {
+  using S = std::string;
+  return {
+      {"isFBEnabled", true},
+      {"isGreedyGameOn", false},
+      {"isBee7SDKOn", false},
+      {"isBee7WallVisible", false},
+      {"EnergyRefillAmountV19", 10},
+      {"EnergyRefillSecondsV19", 300},
+      {"EnergylossperplayV19_tr", 20},
+      {"EnergylossperplayV19_qp", 10},
+      {"EnergylossperplayV19_ch", 10},
+      {"EnergyRefillOnVideo", 25},
+      {"fb_invite_energy_gain", 10},
+      {"CoinsForFullEnergy", 200},
+      {"CoinsOnVideoWatch", 300},
+      {"CoinsForNbrStart", 50},
+      {"CoinsForNbrMultiplier", 2},
+      {"BallGapBetweenIngameAds", 18},
+      {"IncentOn", true},
+      {"isHonorOn", false},
+      {"tournament_available", true},
+      {"isRewardOn", false},
+      {"bee7_bubble_index", 1},
+      {"fb_login_show_probability", 5},
+      {"fb_login_coins_reward", 1000},
+      {"fb_invite_out_of_energy_probability", 50},
+      {"fb_login_msg_str", S("Log in to play with your friends\nand get 1000 VuduDarav free!")},
+      {"fb_login_button_str", S("LOG IN")},
+      {"fb_invite_button_str", S("INVITE FRIENDS")},
+      {"fb_invite_response_str_single", S("Thanks! Your friend has been invited.")},
+      {"fb_invite_response_str_multiple", S("Thanks! Your friends have been invited.")},
+  };
+}
+
+int DesktopHost::coinsForPack(int pack) {
+  // The amounts the coin shop advertises for packs 0..5.
+  static constexpr std::array<int, 6> kCoins = {1000, 2500, 6000, 15000, 50000, 100000};
+  if (pack < 0 || pack >= static_cast<int>(kCoins.size())) return 0;
+  return kCoins[static_cast<std::size_t>(pack)];
+}
+
+DesktopHost::DesktopHost(Config config) : m_config(std::move(config)) {}
+
+DesktopHost::~DesktopHost() {
+  if (m_installed) uninstall();
+}
+
+void DesktopHost::install() {
+  auto& registry = engine::JavaCall::shared().registry();
+  for (const HostMethod& m : hostMethods()) {
+    std::string name = m.name;
+    registry.registerStaticMethod(kHostClass, name, m.signature,
+                                  [this, name](const engine::JavaArgs& args) {
+                                    record(name, args);
+                                    return answer(name, args);
+                                  });
+  }
+  setAdvertisingKit(&m_adKit);
+  setAnalytics(&m_analytics);
+  m_installed = true;
+}
+
+void DesktopHost::uninstall() {
+  auto& registry = engine::JavaCall::shared().registry();
+  for (const HostMethod& m : hostMethods()) {
+    registry.unregisterStaticMethod(kHostClass, m.name, m.signature);
+  }
+  if (&advertisingKit() == &m_adKit) setAdvertisingKit(nullptr);
+  if (&analytics() == &m_analytics) setAnalytics(nullptr);
+  m_installed = false;
+}
+
+void DesktopHost::applyRemoteConfig() {
+  engine::Store& store = engine::Store::shared();
+  for (const auto& [key, value] : m_config.remoteConfig) {
+    if (const bool* b = std::get_if<bool>(&value)) store.setBool(key, *b);
+    else if (const int* i = std::get_if<int>(&value)) store.setInt(key, *i);
+    else store.setString(key, std::get<std::string>(value));
+  }
+}
+
+void DesktopHost::record(std::string method, engine::JavaArgs args) {
+  m_calls.push_back({std::move(method), std::move(args)});
+  if (m_observer) m_observer(m_calls.back());
+}
+
+std::vector<HostCallRecord> DesktopHost::callsTo(std::string_view method) const {
+  std::vector<HostCallRecord> out;
+  for (const HostCallRecord& c : m_calls) {
+    if (c.method == method) out.push_back(c);
+  }
+  return out;
+}
+
+int DesktopHost::callCount(std::string_view method) const {
+  int n = 0;
+  for (const HostCallRecord& c : m_calls) n += c.method == method;
+  return n;
+}
+
+void DesktopHost::queue(std::string callback, std::string text, std::function<void()> before,
+                        int delayFrames) {
+  int delay = delayFrames < 0 ? m_config.answerDelayFrames : delayFrames;
+  PendingAnswer a{m_frame + (delay < 0 ? 0 : delay), std::move(callback), std::move(text),
+                  std::move(before)};
+  if (a.dueFrame <= m_frame) {
+    deliver(std::move(a));
+  } else {
+    m_pending.push_back(std::move(a));
+  }
+}
+
+void DesktopHost::sendCallback(const std::string& callback, const std::string& text,
+                               int delayFrames) {
+  queue(callback, text, nullptr, delayFrames);
+}
+
+void DesktopHost::deliver(PendingAnswer a) {
+  if (a.beforeDelivery) a.beforeDelivery();
+  m_delivered.push_back(a.callback + "(" + a.text + ")");
+  if (!deliverCallback(a.callback, a.text)) {
+    engine::log("DesktopHost: no callback named %s", a.callback.c_str());
+  }
+}
+
+void DesktopHost::update() {
+  ++m_frame;
+  // Take the due answers out first: whatever the game asks for while they are being
+  // delivered is queued behind them for a later frame.
+  std::deque<PendingAnswer> due;
+  std::deque<PendingAnswer> notYet;
+  for (PendingAnswer& a : m_pending) {
+    (a.dueFrame <= m_frame ? due : notYet).push_back(std::move(a));
+  }
+  m_pending = std::move(notYet);
+  for (PendingAnswer& a : due) deliver(std::move(a));
+}
+
+void DesktopHost::flush() {
+  while (!m_pending.empty()) {
+    PendingAnswer a = std::move(m_pending.front());
+    m_pending.pop_front();
+    deliver(std::move(a));
+  }
+}
+
+engine::JavaValue DesktopHost::answer(const std::string& method, const engine::JavaArgs& args) {
+  const Config& c = m_config;
+  if (method == "isVideoAvailableToPlay") return c.videoAvailable;
+  if (method == "checkNetworkWithMsg") {
+    if (!c.networkAvailable && std::get<bool>(args[0])) {
+      engine::log("DesktopHost: no internet connection");
+    }
+    return c.networkAvailable;
+  }
+  if (method == "isRewardCampaignActive") return c.rewardCampaignActive;
+  if (method == "isBrandingEnabled") return c.brandingEnabled;
+
+  if (method == "showFullScreenAd") {
+    if (!c.interstitialAvailable) return false;
+    queue("onInterstitialDismiss", "");
+    return true;
+  }
+  if (method == "playIncentVideo") {
+    if (c.videoAvailable && c.videoCompletes) queue("onIncentVideoPlayed", "");
+    return engine::JavaValue();
+  }
+  if (method == "doPurchase") {
+    int pack = std::get<int>(args[0]);
+    int coins = coinsForPack(pack);
+    if (c.purchaseOutcome == PurchaseOutcome::Succeed && coins > 0) {
+      queue("onResultInApp", "SUCCESS", [coins] {
+        engine::Store& store = engine::Store::shared();
+        store.setInt("GDS_MyVuduDarav", store.getInt("GDS_MyVuduDarav") + coins);
+      });
+    } else if (c.purchaseOutcome == PurchaseOutcome::Cancel) {
+      queue("onResultInApp", "CANCELLED");
+    } else {
+      queue("onResultInApp", "FAILED");
+    }
+    return engine::JavaValue();
+  }
+  if (method == "fbLogInButtonPressed") {
+    queue("onFBButtonClicked", c.loginSucceeds && c.networkAvailable ? "true" : "false");
+    return engine::JavaValue();
+  }
+  if (method == "fbLogOutButtonPressed") {
+    queue("onFBButtonClicked", "false");
+    return engine::JavaValue();
+  }
+  if (method == "fbSendGameRequestButtonPressed") {
+    queue("onFBInviteResponse", std::to_string(c.networkAvailable ? c.invitesSent : 0));
+    return engine::JavaValue();
+  }
+  if (method == "getRandomBuddy") {
+    if (!c.networkAvailable) return engine::JavaValue();  // the host shows its own message
+    std::string name = c.opponentName;
+    if (c.opponentScore < 0) {
+      queue("cppAfterFrndList", name, [name] {
+        engine::Store::shared().setString("FRND_CH_DATA_NAME", name);
+      });
+    } else {
+      int score = c.opponentScore;
+      int reward = c.chaseWinReward;
+      queue("cppAfterFrndList2", name + "|" + std::to_string(score), [name, score, reward] {
+        engine::Store& store = engine::Store::shared();
+        store.setString("FRND2_CH_DATA_NAME", name);
+        store.setInt("FRND2_CH_DATA_SCORE", score);
+        store.setInt("FRND2_CH_DATA_WIN_REWARD", reward);
+      });
+    }
+    return engine::JavaValue();
+  }
+  if (method == "showBee7GameWallImpression") {
+    engine::Store::shared().setBool("isBee7WallVisible", true);
+    return engine::JavaValue();
+  }
+  if (method == "closeBee7OnBackButton") {
+    engine::Store::shared().setBool("isBee7WallVisible", false);
+    return engine::JavaValue();
+  }
+  // Everything else (screens of the host, analytics, leaderboards, score posts,
+  // reminders) has no answer the game waits for: the call log is the whole effect.
+  return engine::JavaValue();
+}
+
+void DesktopHost::RecordingAdKit::initialize(EventCallback, ProgressCallback) {
+  m_owner.record("ads.initialize", {});
+}
+
+void DesktopHost::RecordingAdKit::fetchAdHead(const std::string& unitName) {
+  m_owner.record("ads.fetchAdHead", {unitName});
+}
+
+void DesktopHost::RecordingAdKit::removeAdHead() { m_owner.record("ads.removeAdHead", {}); }
+
+void DesktopHost::RecordingAnalytics::setEventLoggingEnabled(bool enabled) {
+  m_owner.record("analytics.setEventLoggingEnabled", {enabled});
+}
+
+void DesktopHost::RecordingAnalytics::setDebugLogEnabled(bool enabled) {
+  m_owner.record("analytics.setDebugLogEnabled", {enabled});
+}
+
+void DesktopHost::RecordingAnalytics::startSession(const std::string& appKey) {
+  m_owner.record("analytics.startSession", {appKey});
+}
+
+void DesktopHost::RecordingAnalytics::endSession() { m_owner.record("analytics.endSession", {}); }
+
+void DesktopHost::RecordingAnalytics::logEvent(const std::string& name) {
+  m_owner.record("analytics.logEvent", {name});
+}
+
+}  // namespace host
