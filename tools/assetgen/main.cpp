@@ -1,0 +1,240 @@
+// assetgen: writes the game's stand-in asset pack.
+//
+//   assetgen --out DIR [--fonts-from DIR] [--mp3-encoder PROG | --no-mp3]
+//            [--contact-sheet FILE [--filter TEXT]] [--quiet]
+//
+// Pictures, sheets and sounds go to DIR/hd/ (the game's "hd" search path), the fonts to
+// DIR/fonts/ and DIR/hd/fonts/. Every run writes the same bytes. --contact-sheet paints
+// every picture and frame (those whose name contains TEXT, with --filter) as labelled
+// thumbnails into one PNG, for looking the pack over.
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "audio.h"
+#include "canvas.h"
+#include "catalogue.h"
+#include "image_io.h"
+#include "sheets.h"
+
+namespace fs = std::filesystem;
+using namespace assetgen;
+
+namespace {
+
+struct Options {
+  std::string out;
+  std::string fontsFrom = "/usr/share/fonts/truetype/dejavu";
+  std::string encoder = "lame";
+  bool mp3 = true;
+  std::string contactSheet;
+  std::string filter;
+  bool quiet = false;
+};
+
+void usage() {
+  std::fprintf(stderr,
+               "usage: assetgen --out DIR [--fonts-from DIR] [--mp3-encoder PROG | --no-mp3]\n"
+               "                [--contact-sheet FILE [--filter TEXT]] [--quiet]\n");
+}
+
+bool parse(int argc, char** argv, Options* o) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](std::string* dst) {
+      if (i + 1 >= argc) return false;
+      *dst = argv[++i];
+      return true;
+    };
+    if (a == "--out") {
+      if (!value(&o->out)) return false;
+    } else if (a == "--fonts-from") {
+      if (!value(&o->fontsFrom)) return false;
+    } else if (a == "--mp3-encoder") {
+      if (!value(&o->encoder)) return false;
+    } else if (a == "--no-mp3") {
+      o->mp3 = false;
+    } else if (a == "--contact-sheet") {
+      if (!value(&o->contactSheet)) return false;
+    } else if (a == "--filter") {
+      if (!value(&o->filter)) return false;
+    } else if (a == "--quiet") {
+      o->quiet = true;
+    } else {
+      std::fprintf(stderr, "assetgen: unknown argument %s\n", a.c_str());
+      return false;
+    }
+  }
+  return !o->out.empty() || !o->contactSheet.empty();
+}
+
+bool copyFile(const std::string& from, const std::string& to, std::string* error) {
+  if (!ensureParentDir(to, error)) return false;
+  std::ifstream in(from, std::ios::binary);
+  if (!in) {
+    *error = "cannot read " + from;
+    return false;
+  }
+  std::ofstream out(to, std::ios::binary | std::ios::trunc);
+  out << in.rdbuf();
+  if (!out) {
+    *error = "cannot write " + to;
+    return false;
+  }
+  return true;
+}
+
+cairo_surface_t* paintEntry(const Entry& e) {
+  Canvas c(e.width, e.height);
+  if (e.paint) e.paint(c);
+  cairo_surface_t* s = c.surface();
+  cairo_surface_reference(s);
+  return s;
+}
+
+bool writePack(const Options& o, std::string* error) {
+  const std::string hd = o.out + "/hd";
+  std::map<std::string, std::vector<SheetFrame>> sheets;
+  std::vector<std::string> sheetOrder;
+  std::string manifest;
+  const bool mp3 = o.mp3 && encoderAvailable(o.encoder);
+  if (o.mp3 && !mp3 && !o.quiet)
+    std::fprintf(stderr, "assetgen: no '%s'; sounds are written as WAV under their names\n",
+                 o.encoder.c_str());
+  for (const Entry& e : catalogue()) {
+    char line[512];
+    std::snprintf(line, sizeof line, "%s\t%s\t%d\t%d\t%s\n", kindName(e.kind), e.name.c_str(),
+                  e.width, e.height, e.sheet.c_str());
+    manifest += line;
+    switch (e.kind) {
+      case EntryKind::Png:
+      case EntryKind::Jpeg: {
+        cairo_surface_t* s = paintEntry(e);
+        bool ok = e.kind == EntryKind::Png ? writePng(s, hd + "/" + e.name, error)
+                                           : writeJpeg(s, hd + "/" + e.name, 90, error);
+        cairo_surface_destroy(s);
+        if (!ok) return false;
+        break;
+      }
+      case EntryKind::SheetFrame: {
+        SheetFrame f;
+        f.name = e.name;
+        f.surface = paintEntry(e);
+        f.trim = trimRect(f.surface);
+        if (!sheets.count(e.sheet)) sheetOrder.push_back(e.sheet);
+        sheets[e.sheet].push_back(f);
+        break;
+      }
+      case EntryKind::Sound: {
+        Samples s = synthesise(e.name);
+        if (s.empty()) {
+          *error = "no sound for " + e.name;
+          return false;
+        }
+        const std::string path = hd + "/" + e.name;
+        if (!ensureParentDir(path, error)) return false;
+        if (mp3) {
+          const std::string wav = path + ".wav.tmp";
+          if (!writeWav(s, wav, error)) return false;
+          bool ok = encodeMp3(o.encoder, wav, path, error);
+          fs::remove(wav);
+          if (!ok) return false;
+        } else if (!writeWav(s, path, error)) {
+          return false;
+        }
+        break;
+      }
+      case EntryKind::Font: {
+        const std::string src = o.fontsFrom + "/" + e.fontSource;
+        if (!copyFile(src, o.out + "/" + e.name, error)) return false;
+        if (!copyFile(src, hd + "/" + e.name, error)) return false;
+        break;
+      }
+    }
+  }
+  for (const std::string& base : sheetOrder)
+    if (!writeSheet(hd, base, sheets[base], error)) return false;
+  std::ofstream m(o.out + "/catalogue.txt", std::ios::binary | std::ios::trunc);
+  m << manifest;
+  std::ofstream stamp(o.out + "/.stamp", std::ios::binary | std::ios::trunc);
+  stamp << "assetgen\n";
+  return static_cast<bool>(m) && static_cast<bool>(stamp);
+}
+
+bool writeContactSheet(const Options& o, std::string* error) {
+  std::vector<const Entry*> shown;
+  for (const Entry& e : catalogue()) {
+    if (e.kind != EntryKind::Png && e.kind != EntryKind::Jpeg && e.kind != EntryKind::SheetFrame)
+      continue;
+    if (!o.filter.empty() && e.name.find(o.filter) == std::string::npos) continue;
+    shown.push_back(&e);
+  }
+  if (shown.empty()) {
+    *error = "nothing matches the filter";
+    return false;
+  }
+  const int cell = 150, label = 22;
+  const int cols = std::max(1, std::min(12, static_cast<int>(std::ceil(std::sqrt(shown.size() * 1.4)))));
+  const int rows = static_cast<int>((shown.size() + cols - 1) / cols);
+  Canvas sheet(cols * cell, rows * (cell + label));
+  // A checkerboard shows what is transparent.
+  for (int y = 0; y < sheet.height(); y += 10)
+    for (int x = 0; x < sheet.width(); x += 10)
+      sheet.fillRect(x, y, 10, 10, ((x + y) / 10) % 2 ? rgb(0x707070) : rgb(0x5A5A5A));
+  for (size_t i = 0; i < shown.size(); ++i) {
+    const Entry& e = *shown[i];
+    const int cx = static_cast<int>(i % cols) * cell, cy = static_cast<int>(i / cols) * (cell + label);
+    cairo_surface_t* s = paintEntry(e);
+    double k = std::min(1.0, std::min((cell - 8.0) / e.width, (cell - 8.0) / e.height));
+    cairo_t* cr = sheet.cr();
+    cairo_save(cr);
+    cairo_translate(cr, cx + (cell - e.width * k) / 2, cy + (cell - e.height * k) / 2);
+    cairo_scale(cr, k, k);
+    cairo_set_source_surface(cr, s, 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(s);
+    sheet.fillRect(cx, cy + cell, cell, label, rgb(0x101010));
+    std::string name = e.name;
+    double size = sheet.fitTextSize(name, cell - 4, 12, false);
+    sheet.text(name, cx + cell / 2.0, cy + cell + label / 2.0, size, rgb(0xFFFFFF), false);
+  }
+  return writePng(sheet.surface(), o.contactSheet, error);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  if (!parse(argc, argv, &o)) {
+    usage();
+    return 2;
+  }
+  const auto start = std::chrono::steady_clock::now();
+  std::string error;
+  if (!loadFonts(o.fontsFrom + "/DejaVuSans.ttf", o.fontsFrom + "/DejaVuSans-Bold.ttf",
+                 &error)) {
+    std::fprintf(stderr, "assetgen: %s (install fonts-dejavu-core or pass --fonts-from)\n",
+                 error.c_str());
+    return 1;
+  }
+  bool ok = true;
+  if (!o.out.empty()) ok = writePack(o, &error);
+  if (ok && !o.contactSheet.empty()) ok = writeContactSheet(o, &error);
+  releaseFonts();
+  if (!ok) {
+    std::fprintf(stderr, "assetgen: %s\n", error.c_str());
+    return 1;
+  }
+  if (!o.quiet) {
+    double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("assetgen: %zu catalogue entries in %.2f s\n", catalogue().size(), secs);
+  }
+  return 0;
+}
