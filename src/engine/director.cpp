@@ -1,0 +1,280 @@
+#include "engine/director.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "engine/node.h"
+#include "engine/renderer.h"
+#include "engine/scene.h"
+#include "engine/transition.h"
+#include "engine/view.h"
+
+namespace engine {
+
+namespace {
+Director* g_director = nullptr;
+}
+
+Director& Director::shared() {
+  static Director director;
+  return director;
+}
+
+Director* Director::instanceIfAlive() { return g_director; }
+
+Director::Director()
+    : m_scheduler(std::make_unique<Scheduler>()),
+      m_actionManager(std::make_unique<ActionManager>()),
+      m_eventDispatcher(std::make_unique<EventDispatcher>()) {
+  g_director = this;
+}
+
+Director::~Director() {
+  // Tear the scenes down while the services they call still exist.
+  if (m_runningScene && m_runningScene->isRunning()) {
+    m_runningScene->onExit();
+    m_runningScene->cleanup();
+  }
+  m_runningScene = nullptr;
+  m_nextScene = nullptr;
+  m_view = nullptr;
+  m_scheduler->unscheduleAll();
+  m_actionManager->removeAllActions();
+  m_eventDispatcher->removeAllEventListeners();
+  g_director = nullptr;
+}
+
+// --- view -------------------------------------------------------------------------------------
+
+void Director::setView(View* view) {
+  m_view = view;
+}
+
+Renderer* Director::getRenderer() const { return m_view ? m_view->getRenderer() : nullptr; }
+
+Size Director::getWinSize() const { return m_view ? m_view->getDesignResolutionSize() : Size(); }
+
+Size Director::getWinSizeInPixels() const {
+  if (!m_view) return Size();
+  Size s = m_view->getDesignResolutionSize();
+  return Size(s.width * m_view->getScaleX(), s.height * m_view->getScaleY());
+}
+
+Size Director::getVisibleSize() const { return m_view ? m_view->getVisibleSize() : Size(); }
+
+Vec2 Director::getVisibleOrigin() const { return m_view ? m_view->getVisibleOrigin() : Vec2(); }
+
+void Director::setContentScaleFactor(float factor) {
+  if (factor > 0) m_contentScaleFactor = factor;
+}
+
+// --- scenes -------------------------------------------------------------------------------------
+
+void Director::runWithScene(Scene* scene) {
+  if (!scene) return;
+  if (m_runningScene) {
+    replaceScene(scene);
+    return;
+  }
+  m_runningScene = scene;
+  scene->onEnter();
+  if (!dynamic_cast<TransitionScene*>(scene)) scene->onEnterTransitionDidFinish();
+}
+
+void Director::replaceScene(Scene* scene) {
+  if (!scene) return;
+  if (!m_runningScene) {
+    runWithScene(scene);
+    return;
+  }
+  m_nextScene = scene;
+}
+
+void Director::replaceScene(Scene* scene, float fadeSeconds) {
+  if (!scene) return;
+  if (fadeSeconds <= 0) {
+    replaceScene(scene);
+    return;
+  }
+  replaceScene(TransitionFade::create(fadeSeconds, scene));
+}
+
+void Director::setNextScene() {
+  RefPtr<Scene> next = std::move(m_nextScene);
+  m_nextScene = nullptr;
+  RefPtr<Scene> old = m_runningScene;
+  if (next == old) return;
+  auto* oldTransition = dynamic_cast<TransitionScene*>(old.get());
+  auto* nextTransition = dynamic_cast<TransitionScene*>(next.get());
+
+  if (oldTransition && oldTransition->isFinished() && next.get() == oldTransition->getInScene()) {
+    // The transition's incoming scene is already running: it just takes over.
+    m_runningScene = next;
+    oldTransition->finishHandover();
+    next->onEnterTransitionDidFinish();
+    return;
+  }
+
+  if (nextTransition) {
+    // The transition exits the old scene itself and keeps drawing it.
+    nextTransition->m_out = old;
+    if (oldTransition) {
+      // Replacing a transition that is still running: it hands nothing over.
+      oldTransition->onExit();
+      oldTransition->cleanup();
+      nextTransition->m_out = oldTransition->getInScene();
+    }
+  } else if (old) {
+    if (old->isRunning()) {
+      old->onExitTransitionDidStart();
+      old->onExit();
+    }
+    old->cleanup();
+  }
+  m_runningScene = next;
+  if (next) {
+    next->onEnter();
+    if (!nextTransition) next->onEnterTransitionDidFinish();
+  }
+}
+
+// --- the loop --------------------------------------------------------------------------------------
+
+void Director::drawScene() {
+  Renderer* renderer = getRenderer();
+  if (!renderer) return;
+  renderer->beginFrame(Color4B(0, 0, 0, 255));
+  if (m_runningScene) m_runningScene->visit(*renderer, DrawContext{});
+  renderer->endFrame();
+}
+
+void Director::stepFrame(float dt) {
+  if (m_ended) return;
+  if (dt < 0) dt = 0;
+  m_lastDt = dt;
+  if (m_view && m_view->deliverQueuedEvents(*m_eventDispatcher)) end();
+  if (!m_paused) {
+    m_actionManager->update(dt);
+    m_scheduler->update(dt);
+  }
+  if (m_nextScene) setNextScene();
+  if (!m_paused) drawScene();
+  runHooks(LifecycleEvent::FrameEnd);
+  AutoreleasePool::shared().drain();
+  ++m_totalFrames;
+  if (m_endRequested) finishEnd();
+}
+
+void Director::pause() {
+  if (m_paused) return;
+  m_paused = true;
+  runHooks(LifecycleEvent::Pause);
+}
+
+void Director::resume() {
+  if (!m_paused) return;
+  m_paused = false;
+  runHooks(LifecycleEvent::Resume);
+}
+
+void Director::end() { m_endRequested = true; }
+
+void Director::finishEnd() {
+  m_endRequested = false;
+  m_ended = true;
+  runHooks(LifecycleEvent::End);
+  RefPtr<Scene> old = std::move(m_runningScene);
+  m_runningScene = nullptr;
+  m_nextScene = nullptr;
+  if (old) {
+    if (old->isRunning()) old->onExit();
+    old->cleanup();
+  }
+  old = nullptr;
+  AutoreleasePool::shared().drain();
+}
+
+void Director::setAnimationInterval(double seconds) {
+  if (seconds > 0) m_animationInterval = seconds;
+}
+
+void Director::runMainLoop() {
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  bool wasPaused = m_paused;
+  while (!m_ended) {
+    if (m_view && !m_view->pollPlatformEvents()) end();
+    auto now = Clock::now();
+    if (wasPaused && !m_paused) last = now;  // no catch-up after a pause
+    wasPaused = m_paused;
+    double dt = std::chrono::duration<double>(now - last).count();
+    if (!m_endRequested && dt < m_animationInterval) {
+      auto waitMs = static_cast<Uint32>((m_animationInterval - dt) * 1000.0);
+      SDL_Delay(std::max<Uint32>(1, waitMs));
+      continue;
+    }
+    last = now;
+    // A stall (debugger, slow disk) must not make the game jump a long way at once.
+    stepFrame(static_cast<float>(std::min(dt, 0.25)));
+  }
+}
+
+// --- hooks and reset ------------------------------------------------------------------------------------
+
+int Director::addLifecycleHook(LifecycleEvent event, std::function<void()> hook) {
+  int id = m_nextHookId++;
+  m_hooks.push_back({id, event, std::move(hook)});
+  return id;
+}
+
+void Director::removeLifecycleHook(int id) {
+  m_hooks.erase(std::remove_if(m_hooks.begin(), m_hooks.end(), [id](const Hook& h) { return h.id == id; }),
+                m_hooks.end());
+}
+
+void Director::runHooks(LifecycleEvent event) {
+  // A hook may add or remove hooks: run a snapshot, skipping those removed meanwhile.
+  std::vector<Hook> snapshot;
+  for (const Hook& h : m_hooks)
+    if (h.event == event) snapshot.push_back(h);
+  for (const Hook& h : snapshot) {
+    bool stillThere = std::any_of(m_hooks.begin(), m_hooks.end(), [&](const Hook& x) { return x.id == h.id; });
+    if (stillThere && h.fn) h.fn();
+  }
+}
+
+void Director::reset() {
+  runHooks(LifecycleEvent::Reset);
+  RefPtr<Scene> old = std::move(m_runningScene);
+  m_runningScene = nullptr;
+  m_nextScene = nullptr;
+  if (old) {
+    if (old->isRunning()) {
+      old->onExitTransitionDidStart();
+      old->onExit();
+    }
+    old->cleanup();
+  }
+  old = nullptr;
+  m_scheduler->unscheduleAll();
+  m_actionManager->removeAllActions();
+  m_eventDispatcher->removeAllEventListeners();
+  m_eventDispatcher->setEnabled(true);
+  // Objects released by the pool may autorelease others in their destructors.
+  for (int i = 0; i < 8 && AutoreleasePool::shared().size() > 0; ++i) AutoreleasePool::shared().drain();
+  m_view = nullptr;
+  for (int i = 0; i < 8 && AutoreleasePool::shared().size() > 0; ++i) AutoreleasePool::shared().drain();
+  m_scheduler->setTimeScale(1);
+  m_contentScaleFactor = 1;
+  m_animationInterval = 1.0 / 60;
+  m_paused = false;
+  m_endRequested = false;
+  m_ended = false;
+  m_displayStats = false;
+  m_totalFrames = 0;
+  m_lastDt = 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,167 @@
+// The director: the one object that runs the game loop — the running scene and scene
+// changes, the frame clock, pause/resume/end, and the engine-wide services.
+//
+// Owns: the view (one reference), the running scene and the scene waiting to replace it
+// (one reference each), the Scheduler, the ActionManager and the EventDispatcher, and the
+// registered lifecycle hooks.
+// Depends on: node.h, scene.h, view.h, scheduler.h, action_manager.h, event_dispatcher.h,
+// the autorelease pool (ref.h).
+//
+// One frame, stepFrame(dt):
+//   1. queued platform input is delivered (touches, keys);
+//   2. unless paused: actions advance by dt, then the scheduler (updates and timers);
+//   3. a scene change asked for since the last frame takes effect (the old scene exits
+//      and is cleaned up; the new one enters);
+//   4. unless paused, the running scene is drawn when the view has a renderer;
+//   5. FrameEnd hooks run, then the autorelease pool drains.
+// Tests and the headless runner drive time only through stepFrame; runMainLoop() does
+// the same from SDL events and the frame interval for the windowed runner.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/action_manager.h"
+#include "engine/event_dispatcher.h"
+#include "engine/ref.h"
+#include "engine/scheduler.h"
+#include "engine/types.h"
+
+namespace engine {
+
+class Node;
+class Scene;
+class View;
+class Renderer;
+
+/// Moments other modules can hook into.
+enum class LifecycleEvent {
+  FrameEnd,  ///< after drawing, before the autorelease pool drains
+  Pause,     ///< Director::pause()
+  Resume,    ///< Director::resume()
+  End,       ///< the main loop is ending (end() took effect)
+  Reset,     ///< Director::reset() is about to tear everything down
+};
+
+class Director {
+ public:
+  /// The process-wide director (created on first use, lives until the process exits).
+  static Director& shared();
+  /// The director if it exists and is not being destroyed (safe in destructors of statics).
+  static Director* instanceIfAlive();
+
+  // --- view and resolution ------------------------------------------------------------
+
+  /// Installs the view (retained; replaces and releases a previous one).
+  void setView(View* view);
+  /// The view, or null. Owned by the director.
+  View* getView() const { return m_view.get(); }
+  /// The view's renderer, or null.
+  Renderer* getRenderer() const;
+  /// The design size (the scene's world size). Zero without a view.
+  Size getWinSize() const;
+  /// Design size in frame pixels.
+  Size getWinSizeInPixels() const;
+  /// The part of the design rectangle on screen, and its bottom-left corner.
+  Size getVisibleSize() const;
+  Vec2 getVisibleOrigin() const;
+  /// Pixels of an image per design point it covers when drawn at scale 1 (image sizes in
+  /// points are pixel sizes divided by it). 1 by default.
+  void setContentScaleFactor(float factor);
+  float getContentScaleFactor() const { return m_contentScaleFactor; }
+
+  // --- scenes ----------------------------------------------------------------------------
+
+  /// Makes `scene` (retained) the running scene at once; it enters. Used for the first
+  /// scene; if a scene is already running this behaves as replaceScene.
+  void runWithScene(Scene* scene);
+  /// Replaces the running scene at the next scene change point of a frame (step 3), so
+  /// the caller's scene survives the current callback.
+  void replaceScene(Scene* scene);
+  /// Replaces the running scene through a fade to black and back over `fadeSeconds`.
+  void replaceScene(Scene* scene, float fadeSeconds);
+  /// The running scene (a transition scene while one runs), or null. Owned by the director.
+  Scene* getRunningScene() const { return m_runningScene.get(); }
+  /// The scene waiting to replace it, or null.
+  Scene* getNextScene() const { return m_nextScene.get(); }
+
+  // --- the loop ----------------------------------------------------------------------------
+
+  /// Runs one frame of `dt` seconds (see the file comment).
+  void stepFrame(float dt);
+  /// Stops actions, schedules and drawing (input still arrives); runs Pause hooks.
+  void pause();
+  /// Undoes pause(); runs Resume hooks.
+  void resume();
+  bool isPaused() const { return m_paused; }
+  /// Asks the loop to end after the current frame; the running scene then exits and End hooks run.
+  void end();
+  /// True once end() has taken effect.
+  bool isEnded() const { return m_ended; }
+  /// Seconds per frame aimed at by runMainLoop (1/60 by default).
+  void setAnimationInterval(double seconds);
+  double getAnimationInterval() const { return m_animationInterval; }
+  /// Whether frame statistics are drawn (kept for applications that switch it; not drawn).
+  void setDisplayStats(bool on) { m_displayStats = on; }
+  bool isDisplayStats() const { return m_displayStats; }
+  /// Frames stepped since the last reset.
+  unsigned long getTotalFrames() const { return m_totalFrames; }
+  /// Seconds of the last frame's dt.
+  float getDeltaTime() const { return m_lastDt; }
+  /// Windowed loop: polls SDL, steps frames at the animation interval until end() or the
+  /// window closes. Returns when the loop has ended.
+  void runMainLoop();
+
+  // --- services ------------------------------------------------------------------------------
+
+  Scheduler& getScheduler() { return *m_scheduler; }
+  ActionManager& getActionManager() { return *m_actionManager; }
+  EventDispatcher& getEventDispatcher() { return *m_eventDispatcher; }
+
+  /// Registers `hook` for `event`; returns an id for removeLifecycleHook. Hooks survive
+  /// reset(): they belong to long-lived services, which must remove them before they die.
+  int addLifecycleHook(LifecycleEvent event, std::function<void()> hook);
+  void removeLifecycleHook(int id);
+
+  /// Tears everything down for an independent test: Reset hooks run, the scenes exit and
+  /// are released, every schedule, action and listener is dropped, the view is released,
+  /// the autorelease pool drains, and the settings return to their defaults.
+  void reset();
+
+  ~Director();
+
+ private:
+  Director();
+  Director(const Director&) = delete;
+  Director& operator=(const Director&) = delete;
+
+  void setNextScene();
+  void drawScene();
+  void runHooks(LifecycleEvent event);
+  void finishEnd();
+
+  RefPtr<View> m_view;
+  RefPtr<Scene> m_runningScene;
+  RefPtr<Scene> m_nextScene;
+  std::unique_ptr<Scheduler> m_scheduler;
+  std::unique_ptr<ActionManager> m_actionManager;
+  std::unique_ptr<EventDispatcher> m_eventDispatcher;
+  struct Hook {
+    int id;
+    LifecycleEvent event;
+    std::function<void()> fn;
+  };
+  std::vector<Hook> m_hooks;
+  int m_nextHookId = 1;
+  float m_contentScaleFactor = 1;
+  double m_animationInterval = 1.0 / 60;
+  bool m_paused = false;
+  bool m_endRequested = false;
+  bool m_ended = false;
+  bool m_displayStats = false;
+  unsigned long m_totalFrames = 0;
+  float m_lastDt = 0;
+};
+
+}  // namespace engine

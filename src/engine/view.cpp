@@ -1,0 +1,210 @@
+#include "engine/view.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/event_dispatcher.h"
+#include "engine/renderer.h"
+
+namespace engine {
+
+namespace {
+SurfaceAttributes g_surfaceAttributes;
+}
+
+void View::setSurfaceAttributes(const SurfaceAttributes& attributes) {
+  g_surfaceAttributes = attributes;
+}
+
+SurfaceAttributes View::getSurfaceAttributes() { return g_surfaceAttributes; }
+
+View* View::createWindowed(const std::string& title, Size framePixels) {
+  return createAutoreleased<View>(title, framePixels, false);
+}
+
+View* View::createHeadless(Size framePixels, const std::string& title) {
+  return createAutoreleased<View>(title, framePixels, true);
+}
+
+View::View() = default;
+
+View::~View() {
+  delete m_renderer;
+  m_renderer = nullptr;
+  if (m_surface) SDL_FreeSurface(m_surface);
+  if (m_window) SDL_DestroyWindow(m_window);
+  if (m_sdlVideoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool View::init(const std::string& title, Size framePixels, bool headless) {
+  int w = static_cast<int>(framePixels.width), h = static_cast<int>(framePixels.height);
+  if (w <= 0 || h <= 0) return false;
+  m_headless = headless;
+  m_title = title;
+  SDL_Renderer* sdl = nullptr;
+  if (headless) {
+    // A software renderer drawing into a plain surface: no video driver, no window,
+    // pixel-identical from run to run.
+    m_surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!m_surface) return false;
+    sdl = SDL_CreateSoftwareRenderer(m_surface);
+  } else {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    m_sdlVideoStarted = true;
+    const SurfaceAttributes& a = g_surfaceAttributes;
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, a.red);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, a.green);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, a.blue);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, a.alpha);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, a.depth);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencil);
+    m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, 0);
+    if (!m_window) return false;
+    sdl = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!sdl) sdl = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!sdl) return false;
+  m_renderer = new (std::nothrow) Renderer(sdl, w, h);
+  if (!m_renderer) {
+    SDL_DestroyRenderer(sdl);
+    return false;
+  }
+  m_frameSize = Size(static_cast<float>(w), static_cast<float>(h));
+  setDesignResolutionSize(m_frameSize.width, m_frameSize.height, ResolutionPolicy::NoBorder);
+  return true;
+}
+
+void View::setTitle(const std::string& title) {
+  m_title = title;
+  if (m_window) SDL_SetWindowTitle(m_window, title.c_str());
+}
+
+void View::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
+  if (width <= 0 || height <= 0) return;
+  m_designSize = Size(width, height);
+  m_policy = policy;
+  float sx = m_frameSize.width / width, sy = m_frameSize.height / height;
+  switch (policy) {
+    case ResolutionPolicy::NoBorder: m_scaleX = m_scaleY = std::max(sx, sy); break;
+    case ResolutionPolicy::ShowAll: m_scaleX = m_scaleY = std::min(sx, sy); break;
+    case ResolutionPolicy::ExactFit: m_scaleX = sx; m_scaleY = sy; break;
+  }
+  float vw = width * m_scaleX, vh = height * m_scaleY;
+  m_viewport = Rect((m_frameSize.width - vw) / 2, (m_frameSize.height - vh) / 2, vw, vh);
+  updateDesignTransform();
+}
+
+void View::updateDesignTransform() {
+  if (m_renderer)
+    m_renderer->setDesignTransform(m_scaleX, m_scaleY, m_viewport.origin.x, m_viewport.origin.y);
+}
+
+Size View::getVisibleSize() const {
+  if (m_policy != ResolutionPolicy::NoBorder) return m_designSize;
+  return Size(std::min(m_designSize.width, m_frameSize.width / m_scaleX),
+              std::min(m_designSize.height, m_frameSize.height / m_scaleY));
+}
+
+Vec2 View::getVisibleOrigin() const {
+  Size visible = getVisibleSize();
+  return Vec2((m_designSize.width - visible.width) / 2, (m_designSize.height - visible.height) / 2);
+}
+
+Vec2 View::framePixelsToDesign(Vec2 pixels) const {
+  float fromBottom = m_frameSize.height - pixels.y;
+  return Vec2((pixels.x - m_viewport.origin.x) / m_scaleX,
+              (fromBottom - m_viewport.origin.y) / m_scaleY);
+}
+
+Vec2 View::designToFramePixels(Vec2 design) const {
+  return Vec2(m_viewport.origin.x + design.x * m_scaleX,
+              m_frameSize.height - (m_viewport.origin.y + design.y * m_scaleY));
+}
+
+void View::queueTouchBegan(int id, float x, float y) {
+  m_queue.push_back({QueuedEvent::Kind::TouchBegan, id, x, y});
+}
+void View::queueTouchMoved(int id, float x, float y) {
+  m_queue.push_back({QueuedEvent::Kind::TouchMoved, id, x, y});
+}
+void View::queueTouchEnded(int id, float x, float y) {
+  m_queue.push_back({QueuedEvent::Kind::TouchEnded, id, x, y});
+}
+void View::queueTouchCancelled(int id, float x, float y) {
+  m_queue.push_back({QueuedEvent::Kind::TouchCancelled, id, x, y});
+}
+void View::queueKeyPressed(KeyCode code) {
+  m_queue.push_back({QueuedEvent::Kind::KeyPressed, 0, 0, 0, code});
+}
+void View::queueKeyReleased(KeyCode code) {
+  m_queue.push_back({QueuedEvent::Kind::KeyReleased, 0, 0, 0, code});
+}
+
+bool View::pollPlatformEvents() {
+  if (!m_sdlVideoStarted) return !m_quitRequested;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT: m_quitRequested = true; break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT) {
+          m_mouseDown = true;
+          queueTouchBegan(0, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        if (m_mouseDown)
+          queueTouchMoved(0, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT && m_mouseDown) {
+          m_mouseDown = false;
+          queueTouchEnded(0, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        }
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        if (e.key.repeat) break;
+        SDL_Keycode k = e.key.keysym.sym;
+        KeyCode code = KeyCode::None;
+        if (k == SDLK_ESCAPE || k == SDLK_AC_BACK || k == SDLK_BACKSPACE) code = KeyCode::Back;
+        else if (k == SDLK_RETURN) code = KeyCode::Enter;
+        else if (k == SDLK_SPACE) code = KeyCode::Space;
+        else if (k == SDLK_LEFT) code = KeyCode::Left;
+        else if (k == SDLK_RIGHT) code = KeyCode::Right;
+        else if (k == SDLK_UP) code = KeyCode::Up;
+        else if (k == SDLK_DOWN) code = KeyCode::Down;
+        else if (k == SDLK_MENU) code = KeyCode::Menu;
+        if (code == KeyCode::None) break;
+        if (e.type == SDL_KEYDOWN) queueKeyPressed(code);
+        else queueKeyReleased(code);
+        break;
+      }
+      default: break;
+    }
+  }
+  return !m_quitRequested;
+}
+
+bool View::deliverQueuedEvents(EventDispatcher& dispatcher) {
+  // Callbacks may queue more events (a test bot, say): those wait for the next frame.
+  std::vector<QueuedEvent> batch;
+  batch.swap(m_queue);
+  for (const QueuedEvent& e : batch) {
+    Vec2 px(e.x, e.y);
+    Vec2 design = framePixelsToDesign(px);
+    switch (e.kind) {
+      case QueuedEvent::Kind::TouchBegan: dispatcher.dispatchTouch(TouchPhase::Began, e.id, design, px); break;
+      case QueuedEvent::Kind::TouchMoved: dispatcher.dispatchTouch(TouchPhase::Moved, e.id, design, px); break;
+      case QueuedEvent::Kind::TouchEnded: dispatcher.dispatchTouch(TouchPhase::Ended, e.id, design, px); break;
+      case QueuedEvent::Kind::TouchCancelled: dispatcher.dispatchTouch(TouchPhase::Cancelled, e.id, design, px); break;
+      case QueuedEvent::Kind::KeyPressed: dispatcher.dispatchKey(e.key, true); break;
+      case QueuedEvent::Kind::KeyReleased: dispatcher.dispatchKey(e.key, false); break;
+    }
+  }
+  return m_quitRequested;
+}
+
+}  // namespace engine

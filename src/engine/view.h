@@ -1,0 +1,128 @@
+// The drawing surface: a window (or a headless frame), its size in pixels, the design
+// resolution and how it maps onto the frame, and the platform input queue.
+//
+// Owns: the SDL window and the Renderer (headless views have a software renderer drawing
+// into an in-memory surface, so frames still render and screenshots work), and the
+// queue of input events waiting for the next frame.
+// Depends on: SDL2, renderer.h, event_dispatcher.h (delivery of queued input).
+//
+// Design resolution, no-border policy: scale = max(frameW / designW, frameH / designH),
+// the same on both axes; the scaled design rectangle is centred on the frame and the
+// overflow is cropped. The visible size is the part of the design rectangle on screen
+// (frame / scale) and the visible origin its bottom-left corner in design points.
+// Exact-fit stretches each axis separately; show-all fits inside with bars.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/event.h"
+#include "engine/ref.h"
+#include "engine/types.h"
+
+struct SDL_Window;
+struct SDL_Surface;
+
+namespace engine {
+
+class Renderer;
+class EventDispatcher;
+
+enum class ResolutionPolicy { NoBorder, ExactFit, ShowAll };
+
+/// Drawing-surface attributes an application may ask for before the view exists. SDL's
+/// 2-D renderer ignores depth and stencil; they are kept for the record.
+struct SurfaceAttributes {
+  int red = 8, green = 8, blue = 8, alpha = 8, depth = 24, stencil = 8;
+};
+
+class View : public Ref {
+ public:
+  /// A window of `framePixels` titled `title`. Autoreleased; null when SDL cannot open one.
+  static View* createWindowed(const std::string& title, Size framePixels);
+  /// A frame of `framePixels` without a window: a software renderer drawing into memory,
+  /// needing no video driver. Autoreleased; null on failure.
+  static View* createHeadless(Size framePixels, const std::string& title = "");
+  /// Attributes used by the next view created.
+  static void setSurfaceAttributes(const SurfaceAttributes& attributes);
+  static SurfaceAttributes getSurfaceAttributes();
+
+  bool init(const std::string& title, Size framePixels, bool headless);
+  View();
+  ~View() override;
+
+  bool isHeadless() const { return m_headless; }
+  void setTitle(const std::string& title);
+  const std::string& getTitle() const { return m_title; }
+
+  /// Frame size in pixels.
+  Size getFrameSize() const { return m_frameSize; }
+  /// Sets the design size and policy, and recomputes the scale, viewport and visible rectangle.
+  void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+  Size getDesignResolutionSize() const { return m_designSize; }
+  ResolutionPolicy getResolutionPolicy() const { return m_policy; }
+  /// Frame pixels per design point, per axis.
+  float getScaleX() const { return m_scaleX; }
+  float getScaleY() const { return m_scaleY; }
+  /// The design rectangle in frame pixels (x, y from the frame's bottom-left; may exceed the frame).
+  Rect getViewportRect() const { return m_viewport; }
+  /// The part of the design rectangle that is on screen, in design points.
+  Size getVisibleSize() const;
+  Vec2 getVisibleOrigin() const;
+
+  /// Frame pixel (origin top-left, y down) to design point (y up), and back.
+  Vec2 framePixelsToDesign(Vec2 pixels) const;
+  Vec2 designToFramePixels(Vec2 design) const;
+
+  /// The renderer drawing this view's frame. Owned by the view; null if it could not be made.
+  Renderer* getRenderer() const { return m_renderer; }
+
+  // --- platform input --------------------------------------------------------------
+
+  /// Queues a touch event at a frame pixel (origin top-left); delivered at the next frame.
+  void queueTouchBegan(int id, float x, float y);
+  void queueTouchMoved(int id, float x, float y);
+  void queueTouchEnded(int id, float x, float y);
+  void queueTouchCancelled(int id, float x, float y);
+  /// Queues a key press / release; delivered at the next frame.
+  void queueKeyPressed(KeyCode code);
+  void queueKeyReleased(KeyCode code);
+  /// Queues a request to close (the window's close button).
+  void queueQuit() { m_quitRequested = true; }
+  /// Events waiting for the next frame.
+  std::size_t queuedEventCount() const { return m_queue.size(); }
+
+  /// Moves SDL's pending events (mouse as touch id 0, Escape and AC Back as the back key,
+  /// window close) into the queue. Returns false once the user asked to quit.
+  bool pollPlatformEvents();
+  /// Delivers the queued events to `dispatcher`, in order. Returns true if a quit was requested.
+  bool deliverQueuedEvents(EventDispatcher& dispatcher);
+  bool isQuitRequested() const { return m_quitRequested; }
+
+ private:
+  struct QueuedEvent {
+    enum class Kind { TouchBegan, TouchMoved, TouchEnded, TouchCancelled, KeyPressed, KeyReleased };
+    Kind kind;
+    int id = 0;
+    float x = 0, y = 0;
+    KeyCode key = KeyCode::None;
+  };
+  void updateDesignTransform();
+
+  SDL_Window* m_window = nullptr;
+  SDL_Surface* m_surface = nullptr;  // headless frame
+  Renderer* m_renderer = nullptr;
+  bool m_headless = false;
+  bool m_sdlVideoStarted = false;
+  std::string m_title;
+  Size m_frameSize;
+  Size m_designSize;
+  ResolutionPolicy m_policy = ResolutionPolicy::NoBorder;
+  float m_scaleX = 1, m_scaleY = 1;
+  Rect m_viewport;
+  std::vector<QueuedEvent> m_queue;
+  bool m_quitRequested = false;
+  bool m_mouseDown = false;
+};
+
+}  // namespace engine
