@@ -2,6 +2,7 @@
 // a thin forward to one host call; a host that lacks the method skips it (and a
 // Boolean answer is then false).
 #include "engine/log.h"
+#include "host/analytics.h"
 #include "host/host_calls.h"
 #include "manager/game_manager.h"
 
@@ -57,4 +58,4 @@ void GameManager::_FlurryWithEventParam(const std::string& category, const std::
   host::FlurryWithEventParam(category, key, value);
 }
 
-void GameManager::_flurryLogEvent(const std::string& name) { engine::log("Flurry event %s", name.c_str()); }
+void GameManager::_flurryLogEvent(const std::string& name) { host::analytics().logEvent(name); }

@@ -1,16 +1,62 @@
 // GameManager construction and the flow between screens: SwitchState, the two
 // notifications the manager observes, and leaving the game.
+#include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
-#include "engine/audio.h"
+#include "engine/director.h"
+#include "engine/file_utils.h"
 #include "engine/log.h"
 #include "engine/notification_center.h"
+#include "engine/scene.h"
+#include "engine/view.h"
+#include "host/advertising_kit.h"
+#include "host/analytics.h"
+#include "host/host_calls.h"
 #include "manager/game_manager.h"
+#include "match/game_layer_cric.h"
+#include "menus/game_settings_layer.h"
+#include "menus/help_layer.h"
+#include "menus/ingame_intro_anim.h"
+#include "menus/main_menu_layer.h"
 
 namespace {
 
 constexpr const char* kInterstitialDismiss = "onInterstitialDismiss";
 constexpr const char* kIntroRemoved = "ingameAnimationRemoved";
+constexpr float kFadeSeconds = 0.5f;
+
+void replaceScene(engine::Scene* scene, float fadeSeconds) {
+  if (!scene) return;
+  if (fadeSeconds > 0)
+    engine::Director::shared().replaceScene(scene, fadeSeconds);
+  else
+    engine::Director::shared().replaceScene(scene);
+}
+
+// The advertising kit: its assets come from a "greedygame" search path, and once its
+// download is active (events 0 and 2) its asset folder is searched first.
+void initialiseAdvertisingKit() {
+  engine::FileUtils::shared().addSearchPath("greedygame");
+  host::advertisingKit().initialize(
+      [](int event) {
+        engine::log("GreedyGame Greedy > on_init %d", event);
+        if (event != 0 && event != 2) return;
+        const std::string folder = host::advertisingKit().activeAssetFolder();
+        if (folder.empty()) return;
+        // Repeats are dropped by the file utilities, so the folder only moves to the front.
+        std::vector<std::string> paths{folder};
+        for (const std::string& p : engine::FileUtils::shared().getSearchPaths()) paths.push_back(p);
+        engine::FileUtils::shared().setSearchPaths(paths);
+      },
+      [](float progress) {
+        engine::log("GreedyGame downloadProgress > : %f", progress);
+        char text[64];
+        std::snprintf(text, sizeof text, "Loading progress %f%%", progress);
+        engine::log("GreedyGame onProgress myString valus is %s", text);
+      });
+}
 
 }  // namespace
 
@@ -22,7 +68,9 @@ GameManager::~GameManager() {
 
 void GameManager::init() {
   srand48(getServerTimeStamp());
-  frameSize = engine::Size(640, 960);
+  // Without a view (a bare test) the design frame stands in.
+  engine::View* view = engine::Director::shared().getView();
+  frameSize = view ? view->getFrameSize() : engine::Size(640, 960);
   loadGameData();
   setupSound();
   isChallengeWithFriend = false;
@@ -53,27 +101,60 @@ void GameManager::SwitchState(int newState) {
   gameLayer = nullptr;
 
   switch (newState) {
-    case STATE_START:
+    case STATE_START: {
       checkDailyBonus();
       playBackgroundMusic("theme_music_64.mp3", true);
       currentState = STATE_MAIN_MENU;
+      // The first main menu is not recorded in mainMenuLayer.
+      if (engine::Scene* scene = MainMenuLayer::scene()) engine::Director::shared().runWithScene(scene);
+      if (isGreedyGameEnabled()) initialiseAdvertisingKit();
       break;
-    case STATE_MAIN_MENU:
+    }
+    case STATE_MAIN_MENU: {
       logMatchSavedData();
+      engine::Scene* scene = engine::Scene::create();
+      if (!scene) break;
+      // A menu whose initialisation fails is gone already; the scene then shows empty.
+      if (MainMenuLayer* layer = MainMenuLayer::create()) {
+        scene->addChild(layer);
+        mainMenuLayer = layer;
+      }
+      replaceScene(scene, kFadeSeconds);
       break;
-    case STATE_IN_GAME:
+    }
+    case STATE_HELP:
+      replaceScene(HelpLayer::scene(), 0);
+      break;
+    case STATE_GAME_SETTINGS:
+      replaceScene(GameSettingsLayer::scene(), 0);
+      break;
+    case STATE_IN_GAME: {
+      engine::Scene* scene = engine::Scene::create();
+      if (GameLayer_Cric* layer = GameLayer_Cric::create()) {
+        if (scene) scene->addChild(layer);
+        gameLayer = scene ? layer : nullptr;
+      }
       playBackgroundMusic("music.mp3", true);
+      replaceScene(scene, kFadeSeconds);
       break;
+    }
     case STATE_INTRO_ANIM:
       engine::NotificationCenter::shared().addObserver(
           this, [this](engine::Ref* object) { ingameAnimationRemoved(object); }, kIntroRemoved);
+      replaceScene(IngameIntroAnim::scene(0), kFadeSeconds);
       break;
     default:
       break;
   }
 }
 
-void GameManager::onInterstitialDismiss(engine::Ref* object) {}
+void GameManager::onInterstitialDismiss(engine::Ref* object) {
+  if (currentState == STATE_MAIN_MENU && mainMenuLayer) {
+    mainMenuLayer->onInterstitialDismiss(object);
+  } else if (currentState == STATE_IN_GAME && gameLayer) {
+    gameLayer->onInterstitialDismiss(object);
+  }
+}
 
 void GameManager::ingameAnimationRemoved(engine::Ref* object) {
   engine::NotificationCenter::shared().removeObserver(this, kIntroRemoved);
@@ -81,9 +162,13 @@ void GameManager::ingameAnimationRemoved(engine::Ref* object) {
 }
 
 void GameManager::ExitGame() {
+  host::setNotificationAlarm();
+  host::showAdsAtExit();
   saveGameData();
   stopBackgroundMusic();
   stopAllEffects();
+  engine::Director::shared().end();
+  host::analytics().endSession();
 }
 
 void GameManager::logMatchSavedData() { engine::log("Cricket GameManager logMatchSavedData 1"); }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/director.h"
 #include "engine/log.h"
 #include "engine/notification_center.h"
 #include "engine/store.h"
@@ -41,6 +42,7 @@ inline std::string freshStoreDir() {
 class ManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    engine::Director::shared().reset();
     engine::NotificationCenter::shared().clear();
     GameManager::purgeSharedGameManager();
     storeDir = freshStoreDir();
@@ -51,6 +53,7 @@ class ManagerTest : public ::testing::Test {
     engine::setLogSink([this](const std::string& line) { logLines.push_back(line); });
   }
   void TearDown() override {
+    engine::Director::shared().reset();
     GameManager::purgeSharedGameManager();
     GameManager::setClock(nullptr);
     GameManager::setRandomSources(nullptr, nullptr);

@@ -2,8 +2,13 @@
 // state, the intro's end and the interstitial notification.
 #include <string>
 
+#include <algorithm>
+#include <vector>
+
+#include "engine/file_utils.h"
 #include "engine/notification_center.h"
 #include "game/manager/manager_fixture.h"
+#include "host/advertising_kit.h"
 
 using testsupport::ManagerTest;
 
@@ -124,6 +129,51 @@ TEST_F(SwitchStateTest, InterstitialDismissWithoutAScreenLayerDoesNothing) {
     engine::NotificationCenter::shared().postNotification("onInterstitialDismiss");
     EXPECT_EQ(gm->currentState, state);
   }
+}
+
+// Keeps the kit's callbacks so the test can play the kit's part.
+class FakeAdKit : public host::AdvertisingKit {
+ public:
+  void initialize(EventCallback onEvent, ProgressCallback onProgress) override {
+    ++initialized;
+    event = std::move(onEvent);
+    progress = std::move(onProgress);
+  }
+  std::string activeAssetFolder() const override { return "gg_assets"; }
+  int initialized = 0;
+  EventCallback event;
+  ProgressCallback progress;
+};
+
+TEST_F(SwitchStateTest, AdvertisingKitStartsWithTheStartStateOnlyWhenSwitchedOn) {
+  FakeAdKit kit;
+  host::setAdvertisingKit(&kit);
+  engine::FileUtils::shared().setSearchPaths({"hd"});
+  manager()->SwitchState(STATE_START);
+  EXPECT_EQ(kit.initialized, 0);
+
+  store().setBool("isGreedyGameOn", true);
+  manager()->SwitchState(STATE_START);
+  ASSERT_EQ(kit.initialized, 1);
+  EXPECT_EQ(engine::FileUtils::shared().getSearchPaths(),
+            (std::vector<std::string>{"hd/", "greedygame/"}));
+
+  kit.event(1);  // not an asset event: the paths stay
+  EXPECT_TRUE(logged("GreedyGame Greedy > on_init 1"));
+  EXPECT_EQ(engine::FileUtils::shared().getSearchPaths().front(), "hd/");
+  kit.event(2);
+  EXPECT_EQ(engine::FileUtils::shared().getSearchPaths(),
+            (std::vector<std::string>{"gg_assets/", "hd/", "greedygame/"}));
+  kit.event(0);  // again: still listed once, first
+  EXPECT_EQ(engine::FileUtils::shared().getSearchPaths(),
+            (std::vector<std::string>{"gg_assets/", "hd/", "greedygame/"}));
+
+  kit.progress(42.5f);
+  EXPECT_TRUE(logged("GreedyGame downloadProgress > : 42.500000"));
+  EXPECT_TRUE(logged("GreedyGame onProgress myString valus is Loading progress 42.500000%"));
+
+  host::setAdvertisingKit(nullptr);
+  engine::FileUtils::shared().setSearchPaths({});
 }
 
 TEST_F(SwitchStateTest, ExitGameSavesTheSoundSwitch) {
