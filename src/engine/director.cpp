@@ -8,6 +8,7 @@
 #include "engine/node.h"
 #include "engine/renderer.h"
 #include "engine/scene.h"
+#include "engine/store.h"
 #include "engine/transition.h"
 #include "engine/view.h"
 
@@ -29,6 +30,10 @@ Director::Director()
       m_actionManager(std::make_unique<ActionManager>()),
       m_eventDispatcher(std::make_unique<EventDispatcher>()) {
   g_director = this;
+  // The user-default store commits each frame's writes in one transaction; touching it
+  // here also makes its exit-time commit run after this director is torn down.
+  for (LifecycleEvent e : {LifecycleEvent::FrameEnd, LifecycleEvent::Pause, LifecycleEvent::End})
+    addLifecycleHook(e, [store = &Store::shared()] { store->commitFrame(); });
 }
 
 Director::~Director() {

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -45,8 +46,15 @@ struct OpenError {
 }  // namespace
 
 Store& Store::shared() {
-  static Store store;
-  return store;
+  // Never destroyed, so late users in other destructors stay safe; the pending writes are
+  // committed by an exit handler, which runs after the destructors of statics created
+  // before the store (the director creates it in its constructor for that reason).
+  static Store* store = [] {
+    auto* s = new Store();
+    std::atexit([] { Store::shared().close(); });
+    return s;
+  }();
+  return *store;
 }
 
 Store::~Store() { close(); }

@@ -31,8 +31,8 @@ namespace engine {
 
 class Store {
  public:
-  /// The process-wide store. Lives for the whole process; pending writes are committed
-  /// when the process exits normally.
+  /// The process-wide store. Lives for the whole process (never destroyed); pending writes
+  /// are committed when the process exits normally (exit() or return from main).
   static Store& shared();
 
   /// Store file name inside a location directory.

@@ -16,6 +16,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
 
@@ -463,6 +464,42 @@ TEST_F(StoreTest, WithoutAUsableLocationTheStoreWorksInMemory) {
   s.commitFrame();
   EXPECT_EQ(s.getInt("x"), 5);
   EXPECT_FALSE(logLines.empty());
+}
+
+// --- The shared store in the running engine -------------------------------------------
+
+TEST_F(StoreTest, TheDirectorCommitsTheSharedStoreAtFrameEndAndOnPause) {
+  Store& shared = Store::shared();
+  shared.setLocation(dir);
+  shared.setInt("opened", 1);
+  engine::Director& director = engine::Director::shared();
+  director.stepFrame(1.0f / 60);
+  RawDb other(path);
+  ASSERT_EQ(other.countRows(), 1);
+
+  shared.setInt("GDS_MyVuduDarav", 250);
+  EXPECT_EQ(other.countRows(), 1);
+  director.stepFrame(1.0f / 60);
+  EXPECT_EQ(other.countRows(), 2);
+
+  shared.setBool("bEffect", true);
+  director.pause();
+  EXPECT_EQ(other.countRows(), 3);
+  director.resume();
+  shared.close();
+  shared.setLocation("");
+}
+
+TEST_F(StoreTest, ANormalExitCommitsTheSharedStoresPendingWrites) {
+  int status = runChild([&] {
+    Store::shared().setLocation(dir);
+    Store::shared().setString("GDS_START_NEW_TIMERV19", "1712345678");
+    std::exit(0);  // no commit call: the exit handler does it
+  });
+  EXPECT_TRUE(WIFEXITED(status));
+  Store s;
+  s.setLocation(dir);
+  EXPECT_EQ(s.getString("GDS_START_NEW_TIMERV19"), "1712345678");
 }
 
 }  // namespace
