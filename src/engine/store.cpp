@@ -66,7 +66,6 @@ void Store::ensureOpen() {
   if (m_opened) return;
   std::string dir = m_location.empty() ? FileUtils::shared().getWritablePath() : m_location;
   if (!dir.empty() && dir.back() != '/') dir.push_back('/');
-  FileUtils::createDirectories(dir);
   open(dir + kFileName);
 }
 
@@ -209,6 +208,8 @@ bool Store::open(const std::string& path) {
   m_pending.clear();
   m_commitFailing = false;
 
+  auto slash = path.rfind('/');
+  if (slash != std::string::npos && slash > 0) FileUtils::createDirectories(path.substr(0, slash));
   if (openFile(path)) return true;
   log("Store: cannot use %s; keeping values in memory only for this run", path.c_str());
   return false;

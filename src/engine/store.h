@@ -79,8 +79,8 @@ class Store {
   /// End-of-frame hook: the same as flush(); nothing happens when nothing was written.
   void commitFrame() { flush(); }
 
-  /// Opens the store file at `path` (commits and closes any open one first). Returns
-  /// false when the store could only be opened in memory.
+  /// Opens the store file at `path`, creating missing parent directories (commits and
+  /// closes any open one first). Returns false when the store could only be opened in memory.
   bool open(const std::string& path);
   /// Commits pending writes and closes. The next use opens the location again.
   void close();

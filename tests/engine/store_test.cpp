@@ -260,6 +260,16 @@ TEST_F(StoreTest, KeysFromOutsideWithQuotesAndOddBytesStayDistinctAndIntact) {
   EXPECT_EQ(RawDb(path).countRows(), static_cast<int>(keys.size()));
 }
 
+TEST_F(StoreTest, OpenCreatesMissingDirectoriesOfAnExplicitPath) {
+  Store s;
+  EXPECT_TRUE(s.open(dir + "a/b/bot.sqlite"));
+  s.setInt("x", 1);
+  s.close();
+  EXPECT_TRUE(s.open(dir + "a/b/bot.sqlite"));
+  EXPECT_EQ(s.getInt("x"), 1);
+  EXPECT_EQ(s.getPath(), dir + "a/b/bot.sqlite");
+}
+
 TEST_F(StoreTest, DefaultLocationIsTheWritablePath) {
   Store s;
   s.getInt("x");
