@@ -1,0 +1,166 @@
+#include "desktop/runner.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/director.h"
+#include "engine/file_utils.h"
+#include "engine/log.h"
+#include "engine/renderer.h"
+#include "engine/store.h"
+#include "engine/view.h"
+#include "manager/game_manager.h"
+
+#if __has_include("app/game_app.h")
+#include "app/game_app.h"
+#define TC_HAVE_GAME_APP 1
+#else
+#include "desktop/demo_app.h"
+#define TC_HAVE_GAME_APP 0
+#endif
+
+namespace desktop {
+
+namespace {
+
+constexpr const char* kTitle = "TavrinCricket";
+
+void useHeadlessDrivers() {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  setenv("SDL_RENDER_DRIVER", "software", 1);
+}
+
+void setUpPaths(const RunnerOptions& o) {
+  engine::FileUtils& files = engine::FileUtils::shared();
+  if (!o.assetDir.empty()) {
+    files.setResourceRoot(o.assetDir);
+  } else if (!std::getenv("TC_RESOURCE_ROOT")) {
+#ifdef TC_ASSET_DIR
+    // A build-tree run finds the generated pack without being told.
+    if (engine::FileUtils::shared().isFileExist(std::string(TC_ASSET_DIR) + "/.stamp"))
+      files.setResourceRoot(TC_ASSET_DIR);
+#endif
+  }
+  if (!o.dataDir.empty()) {
+    engine::FileUtils::createDirectories(o.dataDir);
+    files.setWritablePath(o.dataDir);
+    engine::Store::shared().setLocation(o.dataDir);
+  }
+}
+
+std::string screenshotPath(const std::string& dir, long frame) {
+  char name[32];
+  std::snprintf(name, sizeof name, "/frame_%06ld.png", frame);
+  return dir + name;
+}
+
+void saveScreenshot(const std::string& dir, long frame) {
+  engine::Renderer* renderer = engine::Director::shared().getRenderer();
+  if (!renderer) return;
+  std::string path = screenshotPath(dir, frame);
+  if (!renderer->saveScreenshot(path)) engine::log("tavrin-cricket: cannot write %s", path.c_str());
+}
+
+}  // namespace
+
+int runGame(const RunnerOptions& options, const RunnerHooks& hooks) {
+  if (options.headless) useHeadlessDrivers();
+  setUpPaths(options);
+  if (!options.screenshotDir.empty()) engine::FileUtils::createDirectories(options.screenshotDir);
+
+  // Chance and time: a seeded run repeats itself; a headless run also keeps a clock of
+  // its own, so the energy timers and daily bonus do not depend on the wall clock.
+  if (options.seed) GameManager::useSeededRandomSources(*options.seed);
+
+  host::DesktopHost desktopHost(options.hostConfig);
+  desktopHost.install();
+  desktopHost.applyRemoteConfig();
+  if (options.logHostCalls) {
+    desktopHost.setCallObserver(
+        [](const host::HostCallRecord& c) { engine::log("host: %s", c.toString().c_str()); });
+  }
+  RunContext context{options, desktopHost};
+  std::optional<long> startTime = options.startTime;
+  if (!startTime && options.headless) startTime = kHeadlessStartTime;
+  if (startTime) {
+    const long start = *startTime;
+    GameManager::setClock([start, &context] { return start + context.frame / 60; });
+  }
+  if (hooks.beforeLaunch) hooks.beforeLaunch(context);
+
+  engine::Director& director = engine::Director::shared();
+  engine::View* view = options.headless ? engine::View::createHeadless(options.frameSize, kTitle)
+                                        : engine::View::createWindowed(kTitle, options.frameSize);
+  if (!view) {
+    std::fprintf(stderr, "tavrin-cricket: cannot open a %s of %gx%g%s\n",
+                 options.headless ? "headless frame" : "window", options.frameSize.width,
+                 options.frameSize.height,
+                 options.headless ? "" : " (no display? try --headless or xvfb-run)");
+    desktopHost.uninstall();
+    return 1;
+  }
+  director.setView(view);
+
+  const std::optional<long> frameLimit =
+      options.frames ? options.frames
+                     : (options.headless ? std::optional<long>(kHeadlessDefaultFrames) : std::nullopt);
+
+  // Per frame, after drawing: the host answers what is due, screenshots, the driver's hook.
+  int frameHook = director.addLifecycleHook(engine::LifecycleEvent::FrameEnd, [&] {
+    ++context.frame;
+    desktopHost.update();
+    if (!options.screenshotDir.empty() && context.frame % options.screenshotEvery == 0)
+      saveScreenshot(options.screenshotDir, context.frame);
+    if (hooks.afterFrame) hooks.afterFrame(context);
+    if (context.stopRequested || (frameLimit && context.frame >= *frameLimit)) director.end();
+  });
+
+#if TC_HAVE_GAME_APP
+  GameApp app;
+#else
+  DemoApp app;
+#endif
+  bool launched = app.launch();
+  if (launched) {
+    if (hooks.afterLaunch) hooks.afterLaunch(context);
+    if (frameLimit && *frameLimit == 0) director.end();
+    if (options.headless) {
+      engine::View* v = director.getView();
+      while (!director.isEnded()) {
+        if (v && !v->pollPlatformEvents()) director.end();
+        if (hooks.beforeFrame) hooks.beforeFrame(context);
+        director.stepFrame(kHeadlessFrameSeconds);
+      }
+    } else {
+      int beforeHook = 0;
+      if (hooks.beforeFrame) {
+        // The windowed loop has no "before frame" moment of its own: run the hook right
+        // after the previous frame instead, which is the same point in the sequence.
+        beforeHook = director.addLifecycleHook(engine::LifecycleEvent::FrameEnd,
+                                               [&] { hooks.beforeFrame(context); });
+        hooks.beforeFrame(context);
+      }
+      director.runMainLoop();
+      if (beforeHook) director.removeLifecycleHook(beforeHook);
+    }
+    if (!options.screenshotDir.empty() && context.frame % options.screenshotEvery != 0)
+      saveScreenshot(options.screenshotDir, context.frame);
+  } else {
+    std::fprintf(stderr, "tavrin-cricket: the game failed to launch\n");
+    context.exitStatus = 1;
+  }
+
+  if (hooks.atEnd) hooks.atEnd(context);
+  director.removeLifecycleHook(frameHook);
+  engine::Store::shared().flush();
+  director.reset();
+  GameManager::purgeSharedGameManager();
+  desktopHost.uninstall();
+  GameManager::setClock(nullptr);
+  if (options.seed) GameManager::setRandomSources(nullptr, nullptr);
+  return context.exitStatus;
+}
+
+}  // namespace desktop

@@ -1,0 +1,52 @@
+// The runner: starts the game with the desktop host installed and drives its frames,
+// in a window or headless.
+//
+// Owns: the desktop host of the run, the view it creates, the frame loop and the
+// screenshots. Depends on: desktop/runner_options.h, the engine (director, view, store,
+// file utils), the host (desktop host) and the game (GameApp, GameManager's clock and
+// random injection).
+//
+// Drivers that play the game (autoplay, reports) plug in through RunnerHooks; every hook
+// runs on the game thread.
+#pragma once
+
+#include <functional>
+
+#include "desktop/runner_options.h"
+#include "host/desktop_host.h"
+
+namespace desktop {
+
+/// What a run shows its hooks.
+struct RunContext {
+  const RunnerOptions& options;
+  host::DesktopHost& host;
+  /// Frames completed so far.
+  long frame = 0;
+  /// Set by a hook to end the run after the current frame (like the window closing).
+  bool stopRequested = false;
+  /// The process exit status runGame returns (a hook may set it, e.g. a failed check).
+  int exitStatus = 0;
+};
+
+struct RunnerHooks {
+  /// After the desktop host is installed, before the game launches (adjust the host or store).
+  std::function<void(RunContext&)> beforeLaunch;
+  /// Once, after the game has launched.
+  std::function<void(RunContext&)> afterLaunch;
+  /// Before each frame (queue input here; it is delivered at the start of the frame).
+  std::function<void(RunContext&)> beforeFrame;
+  /// After each frame has been drawn and the host's due answers delivered.
+  std::function<void(RunContext&)> afterFrame;
+  /// Once, when the loop has ended, before the engine is torn down.
+  std::function<void(RunContext&)> atEnd;
+};
+
+/// Runs the game with `options`; returns the process exit status (0 normal end,
+/// 1 when the view or the launch failed, or what a hook set).
+int runGame(const RunnerOptions& options, const RunnerHooks& hooks = {});
+
+/// Seconds of one frame of a headless run.
+inline constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;
+
+}  // namespace desktop

@@ -1,0 +1,197 @@
+#include "desktop/runner_options.h"
+
+#include <charconv>
+#include <limits>
+
+namespace desktop {
+
+namespace {
+
+template <class T>
+bool parseNumber(const std::string& text, T& out) {
+  if (text.empty()) return false;
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  if (*begin == '+') ++begin;
+  auto [ptr, ec] = std::from_chars(begin, end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+bool parseFrameSize(const std::string& text, engine::Size& out) {
+  std::size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  int w = 0, h = 0;
+  if (!parseNumber(text.substr(0, x), w) || !parseNumber(text.substr(x + 1), h)) return false;
+  constexpr int kMax = 8192;
+  if (w <= 0 || h <= 0 || w > kMax || h > kMax) return false;
+  out = engine::Size(static_cast<float>(w), static_cast<float>(h));
+  return true;
+}
+
+// "KEY=VALUE" for the remote configuration: true/false are Booleans, whole numbers ints,
+// anything else text.
+bool parseConfigEntry(const std::string& text, host::RemoteConfig& config) {
+  std::size_t eq = text.find('=');
+  if (eq == std::string::npos || eq == 0) return false;
+  std::string key = text.substr(0, eq);
+  std::string value = text.substr(eq + 1);
+  int number = 0;
+  if (value == "true" || value == "false") {
+    config[key] = value == "true";
+  } else if (parseNumber(value, number)) {
+    config[key] = number;
+  } else {
+    config[key] = value;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string runnerUsage() {
+  return "usage: tavrin-cricket [options]\n"
+         "  --headless               no window: dummy video and audio, software renderer\n"
+         "  --window                 a window (the default)\n"
+         "  --frame-size WxH         frame size in pixels (default 640x960)\n"
+         "  --frames N               stop after N frames (headless default 600)\n"
+         "  --screenshots DIR        write PNG screenshots into DIR\n"
+         "  --screenshot-every N     one screenshot every N frames (default 60)\n"
+         "  --data-dir DIR           store and writable files in DIR\n"
+         "  --assets DIR             the asset pack directory\n"
+         "  --seed N                 seed both random sources\n"
+         "  --start-time SECONDS     the game clock at frame 0 (headless default 1767225600)\n"
+         "  --autoplay MODE          let the autoplay driver play (e.g. quick)\n"
+         "  --report FILE            write the autoplay report to FILE\n"
+         "  --log-host-calls         log every host call\n"
+         "  desktop host:\n"
+         "  --no-video               no rewarded video available\n"
+         "  --offline                no network\n"
+         "  --purchase succeed|cancel|fail\n"
+         "  --interstitials          interstitial advertisements are shown\n"
+         "  --opponent-score N       match-making accepts a friend's challenge of N runs\n"
+         "  --answer-delay N         frames before the host answers (default 1)\n"
+         "  --config KEY=VALUE       override one remote-configuration value\n"
+         "  --help                   this text\n";
+}
+
+ParseResult parseRunnerOptions(const std::vector<std::string>& args) {
+  ParseResult result;
+  RunnerOptions& o = result.options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        result.error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--window") {
+      o.headless = false;
+    } else if (a == "--help" || a == "-h") {
+      o.showHelp = true;
+    } else if (a == "--log-host-calls") {
+      o.logHostCalls = true;
+    } else if (a == "--no-video") {
+      o.hostConfig.videoAvailable = false;
+    } else if (a == "--offline") {
+      o.hostConfig.networkAvailable = false;
+    } else if (a == "--interstitials") {
+      o.hostConfig.interstitialAvailable = true;
+    } else if (a == "--frame-size") {
+      if (!value(v)) break;
+      if (!parseFrameSize(v, o.frameSize)) {
+        result.error = "--frame-size wants WIDTHxHEIGHT (1..8192), got \"" + v + "\"";
+        break;
+      }
+    } else if (a == "--frames") {
+      if (!value(v)) break;
+      long n = 0;
+      if (!parseNumber(v, n) || n < 0) {
+        result.error = "--frames wants a count of 0 or more, got \"" + v + "\"";
+        break;
+      }
+      o.frames = n;
+    } else if (a == "--screenshots") {
+      if (!value(o.screenshotDir)) break;
+      if (o.screenshotDir.empty()) {
+        result.error = "--screenshots wants a directory";
+        break;
+      }
+    } else if (a == "--screenshot-every") {
+      if (!value(v)) break;
+      if (!parseNumber(v, o.screenshotEvery) || o.screenshotEvery < 1) {
+        result.error = "--screenshot-every wants a count of 1 or more, got \"" + v + "\"";
+        break;
+      }
+    } else if (a == "--data-dir") {
+      if (!value(o.dataDir)) break;
+      if (o.dataDir.empty()) {
+        result.error = "--data-dir wants a directory";
+        break;
+      }
+    } else if (a == "--assets") {
+      if (!value(o.assetDir)) break;
+    } else if (a == "--seed") {
+      if (!value(v)) break;
+      std::uint64_t seed = 0;
+      if (!parseNumber(v, seed)) {
+        result.error = "--seed wants a whole number of 0 or more, got \"" + v + "\"";
+        break;
+      }
+      o.seed = seed;
+    } else if (a == "--start-time") {
+      if (!value(v)) break;
+      long t = 0;
+      if (!parseNumber(v, t) || t < 0) {
+        result.error = "--start-time wants seconds since the epoch, got \"" + v + "\"";
+        break;
+      }
+      o.startTime = t;
+    } else if (a == "--autoplay") {
+      if (!value(o.autoplay)) break;
+    } else if (a == "--report") {
+      if (!value(o.reportPath)) break;
+    } else if (a == "--purchase") {
+      if (!value(v)) break;
+      if (v == "succeed") {
+        o.hostConfig.purchaseOutcome = host::PurchaseOutcome::Succeed;
+      } else if (v == "cancel") {
+        o.hostConfig.purchaseOutcome = host::PurchaseOutcome::Cancel;
+      } else if (v == "fail") {
+        o.hostConfig.purchaseOutcome = host::PurchaseOutcome::Fail;
+      } else {
+        result.error = "--purchase wants succeed, cancel or fail, got \"" + v + "\"";
+        break;
+      }
+    } else if (a == "--opponent-score") {
+      if (!value(v)) break;
+      if (!parseNumber(v, o.hostConfig.opponentScore) || o.hostConfig.opponentScore < 0) {
+        result.error = "--opponent-score wants runs of 0 or more, got \"" + v + "\"";
+        break;
+      }
+    } else if (a == "--answer-delay") {
+      if (!value(v)) break;
+      if (!parseNumber(v, o.hostConfig.answerDelayFrames) || o.hostConfig.answerDelayFrames < 0) {
+        result.error = "--answer-delay wants frames of 0 or more, got \"" + v + "\"";
+        break;
+      }
+    } else if (a == "--config") {
+      if (!value(v)) break;
+      if (!parseConfigEntry(v, o.hostConfig.remoteConfig)) {
+        result.error = "--config wants KEY=VALUE, got \"" + v + "\"";
+        break;
+      }
+    } else {
+      result.error = "unknown option \"" + a + "\"";
+      break;
+    }
+  }
+  return result;
+}
+
+}  // namespace desktop

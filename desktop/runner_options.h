@@ -1,0 +1,67 @@
+// Command-line options of the desktop and headless runner `tavrin-cricket`.
+//
+// Owns: the option set and its parser. Depends on: engine/types.h (Size),
+// host/desktop_host.h (the host's configuration the options adjust).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/types.h"
+#include "host/desktop_host.h"
+
+namespace desktop {
+
+struct RunnerOptions {
+  /// No window: SDL's dummy video and audio drivers, software renderer, frames as fast as
+  /// they can be made, a fixed frame time and (unless --start-time) a fixed clock.
+  bool headless = false;
+  /// Frame size in pixels (portrait by default).
+  engine::Size frameSize{640, 960};
+  /// Frames to run; nullopt: headless kHeadlessDefaultFrames, windowed until closed.
+  std::optional<long> frames;
+  /// Directory for PNG screenshots (empty: none), one every `screenshotEvery` frames and
+  /// one of the last frame.
+  std::string screenshotDir;
+  int screenshotEvery = 60;
+  /// Directory for the store and other writable files (empty: the default writable path).
+  std::string dataDir;
+  /// Directory of the asset pack (empty: $TC_RESOURCE_ROOT, else the build's asset pack).
+  std::string assetDir;
+  /// Seed for both random sources of the game (nullopt: the game's own sources).
+  std::optional<std::uint64_t> seed;
+  /// The game's clock at frame 0, in seconds since the epoch; the clock then advances by
+  /// the frame time. nullopt: headless kHeadlessStartTime, windowed the system clock.
+  std::optional<long> startTime;
+  /// Log every host call as it happens.
+  bool logHostCalls = false;
+  /// Autoplay mode (e.g. "quick") and report file, for the autoplay driver.
+  std::string autoplay;
+  std::string reportPath;
+  /// How the desktop host answers (video, network, purchases, ...).
+  host::DesktopHostConfig hostConfig;
+  /// "--help" was given.
+  bool showHelp = false;
+};
+
+/// Frames a headless run makes when --frames is not given (ten seconds of play).
+inline constexpr long kHeadlessDefaultFrames = 600;
+/// The clock of a headless run at frame 0 when --start-time is not given: 2026-01-01 00:00 UTC.
+inline constexpr long kHeadlessStartTime = 1767225600;
+
+struct ParseResult {
+  RunnerOptions options;
+  /// Empty when the command line was valid; otherwise a one-line reason.
+  std::string error;
+  bool ok() const { return error.empty(); }
+};
+
+/// Parses the arguments after the program name.
+ParseResult parseRunnerOptions(const std::vector<std::string>& args);
+/// The usage text printed by --help and after an error.
+std::string runnerUsage();
+
+}  // namespace desktop

@@ -1,0 +1,24 @@
+# Runs the game headless for a few frames with screenshots and checks what it leaves:
+# a clean exit, the PNGs at the expected frames and the store in the data directory.
+file(REMOVE_RECURSE ${OUT})
+execute_process(
+  COMMAND ${EXE} --headless --frames 65 --frame-size 320x480 --screenshots ${OUT}/shots
+          --data-dir ${OUT}/data --seed 7
+  RESULT_VARIABLE rc
+  OUTPUT_VARIABLE out
+  ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "tavrin-cricket exited with ${rc}\n${out}\n${err}")
+endif()
+foreach(f frame_000060.png frame_000065.png)
+  if(NOT EXISTS ${OUT}/shots/${f})
+    message(FATAL_ERROR "missing screenshot ${f}")
+  endif()
+endforeach()
+if(NOT EXISTS ${OUT}/data/UserDefault.sqlite)
+  message(FATAL_ERROR "no store in the data directory")
+endif()
+execute_process(COMMAND ${EXE} --frames nope RESULT_VARIABLE rc2 OUTPUT_QUIET ERROR_VARIABLE err2)
+if(NOT rc2 EQUAL 2 OR NOT err2 MATCHES "--frames wants")
+  message(FATAL_ERROR "a bad option must fail with status 2 and say why; got ${rc2}: ${err2}")
+endif()

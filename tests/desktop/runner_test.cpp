@@ -1,0 +1,223 @@
+// The runner's command line and its headless frame loop.
+#include "desktop/runner.h"
+#include "desktop/runner_options.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/director.h"
+#include "engine/java_call.h"
+#include "engine/store.h"
+#include "host/host_calls.h"
+#include "manager/game_manager.h"
+
+namespace {
+
+using desktop::parseRunnerOptions;
+using desktop::RunnerOptions;
+
+TEST(RunnerOptions, DefaultsAreAWindowOfTheDesignSize) {
+  auto r = parseRunnerOptions({});
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_FALSE(r.options.headless);
+  EXPECT_EQ(r.options.frameSize.width, 640);
+  EXPECT_EQ(r.options.frameSize.height, 960);
+  EXPECT_FALSE(r.options.frames);
+  EXPECT_FALSE(r.options.seed);
+  EXPECT_TRUE(r.options.screenshotDir.empty());
+}
+
+TEST(RunnerOptions, ReadsEveryOption) {
+  auto r = parseRunnerOptions({"--headless", "--frame-size", "1080x1920", "--frames", "300",
+                               "--screenshots", "shots", "--screenshot-every", "10",
+                               "--data-dir", "data", "--assets", "pack", "--seed", "42",
+                               "--start-time", "1700000000", "--autoplay", "quick", "--report",
+                               "r.json", "--log-host-calls", "--no-video", "--offline",
+                               "--purchase", "cancel", "--interstitials", "--opponent-score",
+                               "77", "--answer-delay", "0", "--config", "IncentOn=false",
+                               "--config", "CoinsOnVideoWatch=+25", "--config",
+                               "fb_login_button_str=LOG IN=NOW"});
+  ASSERT_TRUE(r.ok()) << r.error;
+  const RunnerOptions& o = r.options;
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.frameSize.width, 1080);
+  EXPECT_EQ(o.frameSize.height, 1920);
+  EXPECT_EQ(o.frames, 300);
+  EXPECT_EQ(o.screenshotDir, "shots");
+  EXPECT_EQ(o.screenshotEvery, 10);
+  EXPECT_EQ(o.dataDir, "data");
+  EXPECT_EQ(o.assetDir, "pack");
+  EXPECT_EQ(o.seed, 42u);
+  EXPECT_EQ(o.startTime, 1700000000);
+  EXPECT_EQ(o.autoplay, "quick");
+  EXPECT_EQ(o.reportPath, "r.json");
+  EXPECT_TRUE(o.logHostCalls);
+  EXPECT_FALSE(o.hostConfig.videoAvailable);
+  EXPECT_FALSE(o.hostConfig.networkAvailable);
+  EXPECT_EQ(o.hostConfig.purchaseOutcome, host::PurchaseOutcome::Cancel);
+  EXPECT_TRUE(o.hostConfig.interstitialAvailable);
+  EXPECT_EQ(o.hostConfig.opponentScore, 77);
+  EXPECT_EQ(o.hostConfig.answerDelayFrames, 0);
+  const host::RemoteConfig& rc = o.hostConfig.remoteConfig;
+  EXPECT_EQ(rc.at("IncentOn"), host::RemoteConfigValue(false));
+  EXPECT_EQ(rc.at("CoinsOnVideoWatch"), host::RemoteConfigValue(25));
+  EXPECT_EQ(rc.at("fb_login_button_str"), host::RemoteConfigValue(std::string("LOG IN=NOW")));
+  // Values not overridden keep the desktop defaults.
+  EXPECT_EQ(rc.at("EnergyRefillSecondsV19"), host::RemoteConfigValue(300));
+}
+
+TEST(RunnerOptions, LaterOptionsWin) {
+  auto r = parseRunnerOptions({"--headless", "--window", "--frames", "5", "--frames", "9"});
+  ASSERT_TRUE(r.ok());
+  EXPECT_FALSE(r.options.headless);
+  EXPECT_EQ(r.options.frames, 9);
+}
+
+struct BadCase {
+  std::vector<std::string> args;
+  const char* mentions;
+};
+
+void PrintTo(const BadCase& c, std::ostream* os) {
+  for (const auto& a : c.args) *os << a << ' ';
+}
+
+class RunnerOptionsError : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(RunnerOptionsError, IsRefusedWithAReason) {
+  auto r = parseRunnerOptions(GetParam().args);
+  ASSERT_FALSE(r.ok());
+  EXPECT_NE(r.error.find(GetParam().mentions), std::string::npos) << r.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RunnerOptionsError,
+    ::testing::Values(BadCase{{"--fullscreen"}, "unknown option \"--fullscreen\""},
+                      BadCase{{"--frames"}, "--frames needs a value"},
+                      BadCase{{"--frames", "-1"}, "--frames wants"},
+                      BadCase{{"--frames", "12x"}, "--frames wants"},
+                      BadCase{{"--frames", "99999999999999999999999"}, "--frames wants"},
+                      BadCase{{"--frame-size", "640"}, "--frame-size wants"},
+                      BadCase{{"--frame-size", "0x960"}, "--frame-size wants"},
+                      BadCase{{"--frame-size", "640x-960"}, "--frame-size wants"},
+                      BadCase{{"--frame-size", "9000x960"}, "--frame-size wants"},
+                      BadCase{{"--frame-size", "640x960x2"}, "--frame-size wants"},
+                      BadCase{{"--seed", "-3"}, "--seed wants"},
+                      BadCase{{"--seed", ""}, "--seed wants"},
+                      BadCase{{"--screenshot-every", "0"}, "--screenshot-every wants"},
+                      BadCase{{"--screenshots", ""}, "--screenshots wants"},
+                      BadCase{{"--data-dir", ""}, "--data-dir wants"},
+                      BadCase{{"--purchase", "maybe"}, "--purchase wants"},
+                      BadCase{{"--answer-delay", "-1"}, "--answer-delay wants"},
+                      BadCase{{"--opponent-score", "x"}, "--opponent-score wants"},
+                      BadCase{{"--config", "novalue"}, "--config wants"},
+                      BadCase{{"--config", "=3"}, "--config wants"},
+                      BadCase{{"--start-time", "yesterday"}, "--start-time wants"}));
+
+class HeadlessRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::path(std::getenv("TC_DATA_DIR")) / "run";
+    options.headless = true;
+    options.frameSize = engine::Size(320, 480);
+    options.dataDir = (dir / "data").string();
+  }
+  std::filesystem::path dir;
+  RunnerOptions options;
+};
+
+TEST_F(HeadlessRun, RunsTheFramesAskedForWithTheHostInstalledAndScreenshots) {
+  options.frames = 25;
+  options.screenshotDir = (dir / "shots").string();
+  options.screenshotEvery = 10;
+  int launched = 0;
+  int frames = 0;
+  bool hostDuringRun = false;
+  desktop::RunnerHooks hooks;
+  hooks.afterLaunch = [&](desktop::RunContext& c) {
+    ++launched;
+    EXPECT_EQ(c.frame, 0);
+  };
+  hooks.afterFrame = [&](desktop::RunContext& c) {
+    ++frames;
+    EXPECT_EQ(c.frame, frames);
+    hostDuringRun = engine::JavaCall::shared().registry().hasStaticMethod(
+        host::kHostClass, "doPurchase", "(I)V");
+  };
+  EXPECT_EQ(desktop::runGame(options, hooks), 0);
+  EXPECT_EQ(launched, 1);
+  EXPECT_EQ(frames, 25);
+  EXPECT_TRUE(hostDuringRun);
+  EXPECT_FALSE(engine::JavaCall::shared().registry().hasStaticMethod(host::kHostClass,
+                                                                     "doPurchase", "(I)V"));
+  for (const char* f : {"frame_000010.png", "frame_000020.png", "frame_000025.png"}) {
+    EXPECT_TRUE(std::filesystem::exists(dir / "shots" / f)) << f;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "shots" / "frame_000030.png"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "data" / engine::Store::kFileName));
+}
+
+TEST_F(HeadlessRun, AHookCanStopTheRunAndSetItsStatus) {
+  options.frames = 1000;
+  desktop::RunnerHooks hooks;
+  long last = 0;
+  hooks.afterFrame = [&](desktop::RunContext& c) {
+    last = c.frame;
+    if (c.frame == 7) {
+      c.stopRequested = true;
+      c.exitStatus = 3;
+    }
+  };
+  EXPECT_EQ(desktop::runGame(options, hooks), 3);
+  EXPECT_EQ(last, 7);
+}
+
+TEST_F(HeadlessRun, HostAnswersArriveOnTheFrameAfterTheRequest) {
+  options.frames = 4;
+  desktop::RunnerHooks hooks;
+  std::vector<std::string> delivered;
+  hooks.afterLaunch = [&](desktop::RunContext& c) { c.host.clearCalls(); };
+  hooks.beforeFrame = [&](desktop::RunContext& c) {
+    if (c.frame == 1) host::fbSendGameRequestButtonPressed();
+  };
+  hooks.afterFrame = [&](desktop::RunContext& c) {
+    delivered.push_back(std::to_string(c.frame) + ":" +
+                        std::to_string(c.host.deliveredCallbacks().size()));
+  };
+  EXPECT_EQ(desktop::runGame(options, hooks), 0);
+  // Asked just before frame 2: not inside the call, but once frame 2 has been drawn, so
+  // the game sees the answer from frame 3 on.
+  EXPECT_EQ(delivered, (std::vector<std::string>{"1:0", "2:1", "3:1", "4:1"}));
+}
+
+TEST_F(HeadlessRun, HeadlessClockStartsAtAFixedTimeAndFollowsTheFrames) {
+  options.frames = 120;
+  options.startTime = 1000;
+  desktop::RunnerHooks hooks;
+  std::vector<long> seen;
+  hooks.afterFrame = [&](desktop::RunContext& c) {
+    if (c.frame == 1 || c.frame == 60 || c.frame == 120) {
+      seen.push_back(GameManager::getServerTimeStamp());
+    }
+  };
+  EXPECT_EQ(desktop::runGame(options, hooks), 0);
+  EXPECT_EQ(seen, (std::vector<long>{1000, 1001, 1002}));
+}
+
+TEST_F(HeadlessRun, ZeroFramesLaunchesAndEndsAtOnce) {
+  options.frames = 0;
+  int frames = 0;
+  int launched = 0;
+  desktop::RunnerHooks hooks;
+  hooks.afterLaunch = [&](desktop::RunContext&) { ++launched; };
+  hooks.afterFrame = [&](desktop::RunContext&) { ++frames; };
+  EXPECT_EQ(desktop::runGame(options, hooks), 0);
+  EXPECT_EQ(launched, 1);
+  EXPECT_LE(frames, 1);
+}
+
+}  // namespace
