@@ -139,6 +139,7 @@ void Director::setNextScene() {
     old->cleanup();
   }
   m_runningScene = next;
+  old = nullptr;  // the old scene goes before the new one enters (unless someone holds it)
   if (next) {
     next->onEnter();
     if (!nextTransition) next->onEnterTransitionDidFinish();

@@ -88,11 +88,21 @@ void Renderer::drawTexture(SDL_Texture* texture, int textureWidth, int textureHe
   }
   const Vec2 corners[4] = {{0, quadSize.height}, {quadSize.width, quadSize.height},
                            {quadSize.width, 0}, {0, 0}};
-  SDL_Vertex v[4];
+  SDL_Vertex v[5];
   for (int i = 0; i < 4; ++i)
     v[i] = makeVertex(toFramePixels(quadToWorld.apply(corners[i])), color, tu[i] * iw, tv[i] * ih);
-  static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(m_sdl, texture, v, 4, kQuad, 6);
+  if (!rotated) {
+    static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(m_sdl, texture, v, 4, kQuad, 6);
+  } else {
+    // SDL's software renderer turns two triangles that form an axis-aligned rectangle into
+    // a plain copy, which cannot express a quarter turn of the texture coordinates: draw
+    // the quad as a fan of four triangles around its centre instead.
+    v[4] = makeVertex(toFramePixels(quadToWorld.apply(Vec2(quadSize.width / 2, quadSize.height / 2))),
+                      color, (tu[0] + tu[2]) / 2 * iw, (tv[0] + tv[2]) / 2 * ih);
+    static const int kFan[12] = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};
+    SDL_RenderGeometry(m_sdl, texture, v, 5, kFan, 12);
+  }
   ++m_drawCalls;
 }
 

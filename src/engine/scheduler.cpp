@@ -4,6 +4,12 @@
 
 namespace engine {
 
+namespace {
+// Float sums of frame steps drift a little; a timer due within this slack fires now
+// rather than one frame late.
+constexpr float kTimeEpsilon = 1e-5f;
+}  // namespace
+
 Scheduler::Scheduler() = default;
 Scheduler::~Scheduler() = default;
 
@@ -117,7 +123,7 @@ void Scheduler::tickTimer(Timer& t, float dt) {
   // the elapsed time, so a zero interval fires exactly once per frame.
   while (!t.dead) {
     if (t.useDelay) {
-      if (t.elapsed < t.delay) return;
+      if (t.elapsed < t.delay - kTimeEpsilon) return;
       float covered = t.delay;
       t.elapsed -= t.delay;
       t.useDelay = false;
@@ -137,7 +143,7 @@ void Scheduler::tickTimer(Timer& t, float dt) {
       t.callback(covered);
       return;
     }
-    if (t.elapsed < t.interval) return;
+    if (t.elapsed < t.interval - kTimeEpsilon) return;
     t.elapsed -= t.interval;
     ++t.timesExecuted;
     bool last = t.repeat != kRepeatForever && t.timesExecuted > t.repeat;
