@@ -36,12 +36,15 @@ class GameAppTest : public ManagerTest {
     hostSide = std::make_unique<host::DesktopHost>();
     hostSide->config().remoteConfig.clear();
     hostSide->install();
+    engine::FileUtils::shared().setResourceRoot(TC_ASSET_DIR);
   }
   void TearDown() override {
     app.reset();
     ManagerTest::TearDown();
     hostSide.reset();
+    engine::Audio::shared().stopBackgroundMusic(true);
     engine::FileUtils::shared().setSearchPaths({});
+    engine::FileUtils::shared().setResourceRoot("");
   }
 
   /// Launches on a headless frame of `frame` (no view at all when the size is empty).
@@ -251,6 +254,9 @@ TEST_F(GameAppTest, BackgroundAndForegroundCycleTheSessionEngineAndSound) {
   ASSERT_TRUE(launch());
   GameManager* gm = GameManager::sharedGameManager();
   step(0.1f);
+  const bool musicPlays = engine::Audio::shared().isBackgroundMusicPlaying();
+  ASSERT_TRUE(engine::Audio::shared().isAvailable());  // the dummy driver is a device
+  EXPECT_TRUE(musicPlays);                              // the menu music
   for (int cycle = 0; cycle < 3; ++cycle) {
     app->applicationDidEnterBackground();
     EXPECT_TRUE(engine::Director::shared().isPaused());
@@ -258,6 +264,7 @@ TEST_F(GameAppTest, BackgroundAndForegroundCycleTheSessionEngineAndSound) {
     step(0.1f);
     app->applicationWillEnterForeground();
     EXPECT_FALSE(engine::Director::shared().isPaused());
+    EXPECT_EQ(engine::Audio::shared().isBackgroundMusicPlaying(), musicPlays);
     step(0.1f);
   }
   EXPECT_EQ(calls("analytics.endSession"), 3);
