@@ -10,15 +10,9 @@
 #include "engine/renderer.h"
 #include "engine/store.h"
 #include "engine/view.h"
+#include "app/game_app.h"
 #include "manager/game_manager.h"
 
-#if __has_include("app/game_app.h")
-#include "app/game_app.h"
-#define TC_HAVE_GAME_APP 1
-#else
-#include "desktop/demo_app.h"
-#define TC_HAVE_GAME_APP 0
-#endif
 
 namespace desktop {
 
@@ -117,11 +111,8 @@ int runGame(const RunnerOptions& options, const RunnerHooks& hooks) {
     if (context.stopRequested || (frameLimit && context.frame >= *frameLimit)) director.end();
   });
 
-#if TC_HAVE_GAME_APP
   GameApp app;
-#else
-  DemoApp app;
-#endif
+  context.app = &app;
   bool launched = app.launch();
   if (launched) {
     if (hooks.afterLaunch) hooks.afterLaunch(context);
@@ -153,6 +144,7 @@ int runGame(const RunnerOptions& options, const RunnerHooks& hooks) {
   }
 
   if (hooks.atEnd) hooks.atEnd(context);
+  context.app = nullptr;
   director.removeLifecycleHook(frameHook);
   engine::Store::shared().flush();
   director.reset();

@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "desktop/runner_options.h"
+#include "engine/application.h"
 #include "host/desktop_host.h"
 
 namespace desktop {
@@ -21,6 +22,9 @@ namespace desktop {
 struct RunContext {
   const RunnerOptions& options;
   host::DesktopHost& host;
+  /// The game's application object while the run lasts (hooks may send it to the
+  /// background and back); null before the launch and after the end. Not owned.
+  engine::Application* app = nullptr;
   /// Frames completed so far.
   long frame = 0;
   /// Set by a hook to end the run after the current frame (like the window closing).

@@ -12,6 +12,7 @@
 #include "engine/director.h"
 #include "engine/java_call.h"
 #include "engine/store.h"
+#include "host/analytics.h"
 #include "host/host_calls.h"
 #include "manager/game_manager.h"
 
@@ -206,6 +207,33 @@ TEST_F(HeadlessRun, HeadlessClockStartsAtAFixedTimeAndFollowsTheFrames) {
   };
   EXPECT_EQ(desktop::runGame(options, hooks), 0);
   EXPECT_EQ(seen, (std::vector<long>{1000, 1001, 1002}));
+}
+
+TEST_F(HeadlessRun, GameTalksToTheDesktopHostAcrossLaunchBackgroundAndForeground) {
+  options.frames = 10;
+  desktop::RunnerHooks hooks;
+  bool pausedInBackground = false;
+  std::vector<std::string> calls;
+  hooks.afterFrame = [&](desktop::RunContext& c) {
+    ASSERT_NE(c.app, nullptr);
+    if (c.frame == 3) c.app->applicationDidEnterBackground();
+    if (c.frame == 5) pausedInBackground = engine::Director::shared().isPaused();
+    if (c.frame == 6) c.app->applicationWillEnterForeground();
+  };
+  hooks.atEnd = [&](desktop::RunContext& c) {
+    for (const host::HostCallRecord& r : c.host.calls()) {
+      if (r.method.rfind("analytics.", 0) == 0 || r.method == "detectGameLaunchSource") {
+        calls.push_back(r.toString());
+      }
+    }
+  };
+  EXPECT_EQ(desktop::runGame(options, hooks), 0);
+  EXPECT_TRUE(pausedInBackground);
+  const std::string start = "analytics.startSession(\"" + host::analyticsAppKey() + "\")";
+  EXPECT_EQ(calls, (std::vector<std::string>{"analytics.setEventLoggingEnabled(true)",
+                                             "analytics.setDebugLogEnabled(true)", start,
+                                             "analytics.endSession()", start,
+                                             "detectGameLaunchSource()"}));
 }
 
 TEST_F(HeadlessRun, ZeroFramesLaunchesAndEndsAtOnce) {
