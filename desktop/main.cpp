@@ -14,9 +14,22 @@ int main(int argc, char** argv) {
                  desktop::runnerUsage().c_str());
     return 2;
   }
-  if (parsed.options.showHelp) {
+  const desktop::RunnerOptions& options = parsed.options;
+  if (options.showHelp) {
     std::fputs(desktop::runnerUsage().c_str(), stdout);
     return 0;
   }
-  return desktop::runGame(parsed.options);
+
+  desktop::RunnerHooks hooks;
+  // The autoplay driver and its report plug in here through the hooks.
+  if (!options.autoplay.empty()) {
+    std::fprintf(stderr,
+                 "tavrin-cricket: no autoplay driver in this build; --autoplay %s is ignored\n",
+                 options.autoplay.c_str());
+  }
+  hooks.atEnd = [](desktop::RunContext& c) {
+    std::fprintf(stderr, "tavrin-cricket: %ld frames, %zu host calls\n", c.frame,
+                 c.host.calls().size());
+  };
+  return desktop::runGame(options, hooks);
 }
