@@ -9,6 +9,7 @@ namespace engine {
 using render_support::logLine;
 
 FontCache& FontCache::shared() {
+  render_support::watchDirectorReset();
   static FontCache cache;
   return cache;
 }

@@ -32,6 +32,7 @@ class FontCache {
 
   /// The process-wide cache. Lives for the whole process; purge() closes its fonts.
   static FontCache& shared();
+  ~FontCache() { purge(); }
 
   /// The font in `file` (looked up through the search paths) at `pixelSize` (at least 1).
   /// A file that will not open is replaced by the fallback font, with one log line per file

@@ -3,8 +3,13 @@
 #include <cstdarg>
 #include <sys/stat.h>
 
+#include <algorithm>
+
+#include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
+#include "engine/texture_cache.h"
+#include "engine/view.h"
 
 namespace engine::render_support {
 
@@ -26,9 +31,38 @@ std::string resolveAssetPath(const std::string& name) {
   return full.empty() ? name : full;
 }
 
-float contentScaleFactor() { return 1.0f; }
+float contentScaleFactor() {
+  Director* director = Director::instanceIfAlive();
+  float factor = director ? director->getContentScaleFactor() : 1.0f;
+  return factor > 0 ? factor : 1.0f;
+}
 
-float screenPixelsPerPoint() { return 1.0f; }
+float screenPixelsPerPoint() {
+  Director* director = Director::instanceIfAlive();
+  View* view = director ? director->getView() : nullptr;
+  float scale = view ? std::max(view->getScaleX(), view->getScaleY()) : 1.0f;
+  return scale > 0 ? scale : 1.0f;
+}
+
+namespace {
+// Unregisters the reset hook before the director goes (it is made after the director, so
+// it is destroyed first).
+struct ResetHook {
+  int id = 0;
+  ~ResetHook() {
+    if (Director* director = Director::instanceIfAlive()) director->removeLifecycleHook(id);
+  }
+};
+}  // namespace
+
+void watchDirectorReset() {
+  static bool watching = false;
+  if (watching) return;
+  watching = true;
+  Director& director = Director::shared();
+  static ResetHook hook;
+  hook.id = director.addLifecycleHook(LifecycleEvent::Reset, [] { purgeRenderCaches(); });
+}
 
 std::string directoryOf(const std::string& path) {
   std::string::size_type slash = path.find_last_of('/');

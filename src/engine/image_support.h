@@ -45,6 +45,10 @@ float contentScaleFactor();
 /// Screen pixels per design point, used to render text sharply (1 when no view exists).
 float screenPixelsPerPoint();
 
+/// Makes the director's reset empty the render caches (purgeRenderCaches). Each shared
+/// cache calls this before it is first made, so the director outlives the caches.
+void watchDirectorReset();
+
 /// The directory part of `path` with its trailing '/', or "" when it has none.
 std::string directoryOf(const std::string& path);
 

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "engine/texture.h"
+
 namespace engine {
 
 Renderer::Renderer(SDL_Renderer* sdl, int frameWidth, int frameHeight)
@@ -16,6 +18,8 @@ Renderer::Renderer(SDL_Renderer* sdl, int frameWidth, int frameHeight)
 }
 
 Renderer::~Renderer() {
+  // Pictures keep their own SDL textures for this renderer; they go before the renderer does.
+  if (m_sdl) Texture2D::releaseDeviceTextures(m_sdl);
   if (m_frame) SDL_DestroyTexture(m_frame);
   if (m_sdl) SDL_DestroyRenderer(m_sdl);
 }

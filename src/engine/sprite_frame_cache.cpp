@@ -12,6 +12,7 @@ namespace engine {
 using render_support::logLine;
 
 SpriteFrameCache& SpriteFrameCache::shared() {
+  render_support::watchDirectorReset();
   static SpriteFrameCache cache;
   return cache;
 }

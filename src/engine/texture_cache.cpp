@@ -1,10 +1,14 @@
 #include "engine/texture_cache.h"
 
+#include "engine/animation.h"
+#include "engine/font.h"
 #include "engine/image_support.h"
+#include "engine/sprite_frame_cache.h"
 
 namespace engine {
 
 TextureCache& TextureCache::shared() {
+  render_support::watchDirectorReset();
   static TextureCache cache;
   return cache;
 }
@@ -57,6 +61,13 @@ void TextureCache::removeUnusedTextures() {
 
 void TextureCache::removeAllTextures() {
   m_textures.clear();
+}
+
+void purgeRenderCaches() {
+  AnimationCache::shared().removeAllAnimations();
+  SpriteFrameCache::shared().removeAllSpriteFrames();
+  TextureCache::shared().removeAllTextures();
+  FontCache::shared().purge();
 }
 
 }  // namespace engine

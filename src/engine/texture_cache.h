@@ -45,4 +45,8 @@ class TextureCache {
   std::map<std::string, RefPtr<Texture2D>> m_textures;
 };
 
+/// Empties every render cache — sprite frames, animations, textures — and closes the fonts.
+/// The director's reset calls it; so may a game that wants all its pictures reloaded.
+void purgeRenderCaches();
+
 }  // namespace engine

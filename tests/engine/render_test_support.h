@@ -11,7 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/director.h"
 #include "engine/image.h"
+#include "engine/renderer.h"
+#include "engine/scene.h"
+#include "engine/view.h"
 #include "engine/log.h"
 #include "engine/sprite_frame_cache.h"
 #include "engine/texture_cache.h"
@@ -136,6 +140,52 @@ class Canvas {
  private:
   engine::SurfacePtr m_surface;
   SDL_Renderer* m_renderer = nullptr;
+};
+
+/// A headless view of w x h pixels (design size the same) with a running scene; draws
+/// frames through the director and reads their pixels back.
+class Stage {
+ public:
+  Stage(int w, int h) : m_w(w), m_h(h) {
+    engine::Director::shared().reset();
+    engine::Director::shared().setView(engine::View::createHeadless(engine::Size(w, h)));
+    engine::Director::shared().getView()->setDesignResolutionSize(
+        float(w), float(h), engine::ResolutionPolicy::ExactFit);
+    m_scene = engine::Scene::create();
+    engine::Director::shared().runWithScene(m_scene.get());
+  }
+  ~Stage() {
+    m_scene = nullptr;
+    engine::Director::shared().reset();
+  }
+  engine::Scene* scene() const { return m_scene.get(); }
+  /// Steps one frame of `dt` seconds (drawing it) and reads the frame back.
+  void frame(float dt = 0) {
+    engine::Director::shared().stepFrame(dt);
+    engine::Director::shared().getRenderer()->readPixels(m_pixels);
+  }
+  /// Pixel of the last frame at design point (x, y) (y up, as the scene sees it).
+  engine::Color4B at(int x, int y) const {
+    const int row = m_h - 1 - y;
+    const std::size_t i = (std::size_t(row) * m_w + x) * 4;
+    if (x < 0 || y < 0 || x >= m_w || y >= m_h || i + 3 >= m_pixels.size()) return {0, 0, 0, 0};
+    return {m_pixels[i], m_pixels[i + 1], m_pixels[i + 2], m_pixels[i + 3]};
+  }
+  /// Touch events at design points (y up), delivered by the next frame.
+  void touchDown(float x, float y, int id = 0) { view()->queueTouchBegan(id, x, float(m_h) - y); }
+  void touchMove(float x, float y, int id = 0) { view()->queueTouchMoved(id, x, float(m_h) - y); }
+  void touchUp(float x, float y, int id = 0) { view()->queueTouchEnded(id, x, float(m_h) - y); }
+  void touchCancel(float x, float y, int id = 0) {
+    view()->queueTouchCancelled(id, x, float(m_h) - y);
+  }
+  /// Steps a frame without caring about pixels (delivers queued touches).
+  void step(float dt = 0) { engine::Director::shared().stepFrame(dt); }
+
+ private:
+  engine::View* view() const { return engine::Director::shared().getView(); }
+  int m_w, m_h;
+  engine::RefPtr<engine::Scene> m_scene;
+  std::vector<uint8_t> m_pixels;
 };
 
 /// Empties both shared caches, so tests do not see each other's pictures.

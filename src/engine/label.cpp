@@ -1,0 +1,105 @@
+#include "engine/label.h"
+
+#include <cmath>
+
+#include "engine/image_support.h"
+
+namespace engine {
+
+Label* Label::create(const std::string& text, const std::string& fontFile, float fontSize,
+                     const Size& dimensions, TextHAlignment hAlign, TextVAlignment vAlign) {
+  return createAutoreleased<Label>(text, fontFile, fontSize, dimensions, hAlign, vAlign);
+}
+
+bool Label::init(const std::string& text, const std::string& fontFile, float fontSize,
+                 const Size& dimensions, TextHAlignment hAlign, TextVAlignment vAlign) {
+  if (!Sprite::init()) return false;
+  m_text = text;
+  m_fontFile = fontFile;
+  m_fontSize = fontSize;
+  m_dimensions = dimensions;
+  m_hAlign = hAlign;
+  m_vAlign = vAlign;
+  m_ready = true;
+  render();
+  return true;
+}
+
+void Label::setString(const std::string& text) {
+  if (text == m_text) return;
+  m_text = text;
+  render();
+}
+
+void Label::setFontName(const std::string& fontFile) {
+  if (fontFile == m_fontFile) return;
+  m_fontFile = fontFile;
+  render();
+}
+
+void Label::setFontSize(float size) {
+  if (size == m_fontSize) return;
+  m_fontSize = size;
+  render();
+}
+
+void Label::setDimensions(const Size& dimensions) {
+  if (dimensions == m_dimensions) return;
+  m_dimensions = dimensions;
+  render();
+}
+
+void Label::setHorizontalAlignment(TextHAlignment alignment) {
+  if (alignment == m_hAlign) return;
+  m_hAlign = alignment;
+  render();
+}
+
+void Label::setVerticalAlignment(TextVAlignment alignment) {
+  if (alignment == m_vAlign) return;
+  m_vAlign = alignment;
+  render();
+}
+
+bool Label::isUsingFallbackFont() const { return FontCache::shared().isFallbackFor(m_fontFile); }
+
+void Label::render() {
+  if (!m_ready) return;
+  ++m_renderCount;
+  float scale = render_support::screenPixelsPerPoint();
+  if (!(scale > 0)) scale = 1;
+  m_renderedScale = scale;
+  const int pixelSize = std::max(1, static_cast<int>(std::lround(m_fontSize * scale)));
+  TTF_Font* font = FontCache::shared().getFont(m_fontFile, pixelSize);
+  const int boxW = m_dimensions.width > 0 ? static_cast<int>(std::lround(m_dimensions.width * scale)) : 0;
+  const int boxH = m_dimensions.height > 0 ? static_cast<int>(std::lround(m_dimensions.height * scale)) : 0;
+  TextBlock block = layoutText(font, m_text, boxW);
+  m_lineCount = static_cast<int>(block.lines.size());
+
+  Size size(m_dimensions.width > 0 ? m_dimensions.width : block.width / scale,
+            m_dimensions.height > 0 ? m_dimensions.height : block.height / scale);
+  SurfacePtr pixels = renderTextBlock(font, block, boxW > 0 ? boxW : block.width,
+                                      boxH > 0 ? boxH : block.height, m_hAlign, m_vAlign);
+  if (!pixels || block.lines.empty()) {
+    clearPicture();
+    setContentSize(size);
+    return;
+  }
+  RefPtr<Texture2D> texture = Texture2D::createWithSurface(std::move(pixels), scale);
+  if (!texture) {
+    clearPicture();
+    setContentSize(size);
+    return;
+  }
+  Sprite::setTexture(texture.get());
+  setContentSize(size);
+}
+
+void Label::draw(Renderer& renderer, const AffineTransform& toWorld, uint8_t opacity,
+                 Color3B color) {
+  // A view made (or rescaled) after the label was built: render again at the new density.
+  if (render_support::screenPixelsPerPoint() != m_renderedScale) render();
+  Sprite::draw(renderer, toWorld, opacity, color);
+}
+
+}  // namespace engine

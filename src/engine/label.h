@@ -1,0 +1,79 @@
+// Label: a sprite showing text drawn from a TrueType font. The text is rendered
+// once into a texture (white, tinted by the label's colour) and again only when the
+// text, font, size, box or alignment changes.
+//
+// Owns: the texture of its rendered text. Depends on: sprite.h, font.h,
+// image_support.h (screen density, search paths).
+//
+// Measures are design points. The font size is the em size in points; the text is
+// rendered at the screen's pixels per point so it stays sharp when the view scales.
+// Without dimensions the label is as big as its text (widest line x the lines);
+// with a width only, the text wraps at that width and the height follows the lines;
+// with both, the label has exactly that size and text beyond it is cut off.
+// A font file that cannot be opened is replaced by the fallback font (one log line).
+#pragma once
+
+#include <string>
+
+#include "engine/font.h"
+#include "engine/sprite.h"
+
+namespace engine {
+
+class Label : public Sprite {
+ public:
+  /// A label of `text` in the font file `fontFile` at `fontSize` points, in a box of
+  /// `dimensions` (zero = fit the text), lines placed by `hAlign` and the block by
+  /// `vAlign`. Anchor in the centre. Autoreleased.
+  static Label* create(const std::string& text, const std::string& fontFile, float fontSize,
+                       const Size& dimensions = Size(),
+                       TextHAlignment hAlign = TextHAlignment::Center,
+                       TextVAlignment vAlign = TextVAlignment::Top);
+
+  bool init(const std::string& text, const std::string& fontFile, float fontSize,
+            const Size& dimensions, TextHAlignment hAlign, TextVAlignment vAlign);
+
+  /// Replaces the text ('\n' breaks lines); re-renders only when it differs.
+  void setString(const std::string& text);
+  const std::string& getString() const { return m_text; }
+
+  void setFontName(const std::string& fontFile);
+  const std::string& getFontName() const { return m_fontFile; }
+  void setFontSize(float size);
+  float getFontSize() const { return m_fontSize; }
+
+  /// The text box (zero width: no wrapping, zero height: as tall as the lines).
+  void setDimensions(const Size& dimensions);
+  const Size& getDimensions() const { return m_dimensions; }
+  void setHorizontalAlignment(TextHAlignment alignment);
+  TextHAlignment getHorizontalAlignment() const { return m_hAlign; }
+  void setVerticalAlignment(TextVAlignment alignment);
+  TextVAlignment getVerticalAlignment() const { return m_vAlign; }
+
+  /// Lines of the current layout (after breaks and wrapping).
+  int getLineCount() const { return m_lineCount; }
+  /// True when the font file could not be opened and the fallback font is used instead.
+  bool isUsingFallbackFont() const;
+
+  /// Times the text has been rendered (tests check that unchanged settings cost nothing).
+  int getRenderCount() const { return m_renderCount; }
+
+  void draw(Renderer& renderer, const AffineTransform& toWorld, uint8_t opacity,
+            Color3B color) override;
+
+ private:
+  void render();
+
+  std::string m_text;
+  std::string m_fontFile;
+  float m_fontSize = 12;
+  Size m_dimensions;
+  TextHAlignment m_hAlign = TextHAlignment::Center;
+  TextVAlignment m_vAlign = TextVAlignment::Top;
+  int m_lineCount = 0;
+  int m_renderCount = 0;
+  float m_renderedScale = 0;  // screen pixels per point the texture was rendered at
+  bool m_ready = false;       // init has run (setters before it do not render)
+};
+
+}  // namespace engine
