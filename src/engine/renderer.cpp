@@ -92,20 +92,24 @@ void Renderer::drawTexture(SDL_Texture* texture, int textureWidth, int textureHe
   }
   const Vec2 corners[4] = {{0, quadSize.height}, {quadSize.width, quadSize.height},
                            {quadSize.width, 0}, {0, 0}};
-  SDL_Vertex v[5];
+  SDL_Vertex v[4];
   for (int i = 0; i < 4; ++i)
     v[i] = makeVertex(toFramePixels(quadToWorld.apply(corners[i])), color, tu[i] * iw, tv[i] * ih);
-  if (!rotated) {
-    static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+  // SDL's software renderer turns a two-triangle quad into a rectangle copy, and gets it
+  // wrong (mirrored) when the picture is turned a quarter relative to the screen: a
+  // rotated frame, or a node at 90 degrees. That fast path is kept for upright quads; the
+  // others are drawn as a fan of four triangles around the centre, which it leaves alone.
+  static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+  const bool upright = !rotated && quadToWorld.b == 0 && quadToWorld.c == 0;
+  if (upright) {
     SDL_RenderGeometry(m_sdl, texture, v, 4, kQuad, 6);
   } else {
-    // SDL's software renderer turns two triangles that form an axis-aligned rectangle into
-    // a plain copy, which cannot express a quarter turn of the texture coordinates: draw
-    // the quad as a fan of four triangles around its centre instead.
-    v[4] = makeVertex(toFramePixels(quadToWorld.apply(Vec2(quadSize.width / 2, quadSize.height / 2))),
-                      color, (tu[0] + tu[2]) / 2 * iw, (tv[0] + tv[2]) / 2 * ih);
-    static const int kFan[12] = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};
-    SDL_RenderGeometry(m_sdl, texture, v, 5, kFan, 12);
+    SDL_Vertex fan[5] = {v[0], v[1], v[2], v[3], v[0]};
+    const Vec2 centre(quadSize.width / 2, quadSize.height / 2);
+    fan[4] = makeVertex(toFramePixels(quadToWorld.apply(centre)), color,
+                        (tu[0] + tu[2]) / 2 * iw, (tv[0] + tv[2]) / 2 * ih);
+    static const int kFan[12] = {0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0, 4};
+    SDL_RenderGeometry(m_sdl, texture, fan, 5, kFan, 12);
   }
   ++m_drawCalls;
 }

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/actions_instant.h"
 #include "engine/actions_interval.h"
 #include "engine/director.h"
@@ -188,6 +192,58 @@ TEST_F(NodeTest, AnActionRemovingItsNodeDoesNotFreeItMidStep) {
                                 MoveBy::create(1, Vec2(1, 1))));
   Director::shared().stepFrame(0.1f);
   EXPECT_EQ(scene->getChildrenCount(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// A node that runs a callback while it is drawn.
+class DrawHook : public Node {
+ public:
+  static DrawHook* create(std::function<void()> fn) {
+    auto* n = createAutoreleased<DrawHook>();
+    if (n) n->m_fn = std::move(fn);
+    return n;
+  }
+  void draw(Renderer&, const AffineTransform&, uint8_t, Color3B) override {
+    ++draws;
+    if (m_fn) m_fn();
+  }
+  int draws = 0;
+
+ private:
+  std::function<void()> m_fn;
+};
+
+TEST_F(NodeTest, NodesRemovedWhileTheTreeIsDrawnAreNotFreedMidWalk) {
+  Node* group = Node::create();
+  scene->addChild(group);
+  RefPtr<DrawHook> later = DrawHook::create(nullptr);
+  DrawHook* first = DrawHook::create([group, l = later.get()] {
+    l->removeFromParent();      // a sibling not yet drawn
+    group->removeFromParent();  // and the parent being walked
+  });
+  group->addChild(first, 0);
+  group->addChild(later.get(), 1);
+  Director::shared().stepFrame(1.0f / 60);
+  EXPECT_EQ(later->draws, 0) << "a node removed before its turn is not drawn";
+  EXPECT_EQ(scene->getChildrenCount(), 0u);
+  Director::shared().stepFrame(1.0f / 60);  // everything removed is gone by now
+}
+
+TEST_F(NodeTest, InvisibleNodesDrawNothingAndNegativeZDrawsBehindTheParent) {
+  std::vector<std::string> order;
+  DrawHook* parent = DrawHook::create([&] { order.push_back("parent"); });
+  parent->addChild(DrawHook::create([&] { order.push_back("behind"); }), -1);
+  parent->addChild(DrawHook::create([&] { order.push_back("front"); }), 1);
+  DrawHook* hidden = DrawHook::create([&] { order.push_back("hidden"); });
+  hidden->addChild(DrawHook::create([&] { order.push_back("child of hidden"); }));
+  hidden->setVisible(false);
+  scene->addChild(parent);
+  scene->addChild(hidden);
+  Director::shared().stepFrame(1.0f / 60);
+  EXPECT_EQ(order, (std::vector<std::string>{"behind", "parent", "front"}));
 }
 
 }  // namespace

@@ -169,6 +169,27 @@ TEST_F(RendererTest, TexturedQuadsKeepTheirOrientationStoredUprightOrRotated) {
   SDL_DestroyTexture(turned);
 }
 
+TEST_F(RendererTest, AQuadTurnedAQuarterByItsNodeShowsThePictureTurned) {
+  start(Size(20, 30), Size(20, 30));
+  Renderer* r = Director::shared().getRenderer();
+  SDL_Texture* upright = makeQuadrantTexture(r->getSDLRenderer(), 8, 4);
+  Node* holder = Node::create();
+  holder->setContentSize(Size(16, 8));
+  holder->setAnchorPoint(Vec2(0.5f, 0.5f));
+  holder->setPosition(10, 15);
+  holder->setRotation(90);  // clockwise: the picture's top edge now faces right
+  scene->addChild(holder);
+  r->beginFrame();
+  r->drawTexture(upright, 8, 4, Rect(0, 0, 8, 4), false, holder->getNodeToWorldTransform(),
+                 Size(16, 8), Color4B(255, 255, 255, 255));
+  r->endFrame();
+  // The box now spans x 6..14, y 7..23 (pixel rows 7..23 from the top).
+  EXPECT_EQ(at(12, 9), (Pixel{255, 0, 0, 255})) << "picture top-left is now top-right";
+  EXPECT_EQ(at(12, 21), (Pixel{0, 255, 0, 255})) << "picture top-right is now bottom-right";
+  EXPECT_EQ(at(7, 9), (Pixel{0, 0, 255, 255})) << "picture bottom-left is now top-left";
+  SDL_DestroyTexture(upright);
+}
+
 TEST_F(RendererTest, FramesAreIdenticalRunToRunAndScreenshotsAreWrittenAsPng) {
   std::vector<std::vector<uint8_t>> runs;
   for (int run = 0; run < 2; ++run) {
