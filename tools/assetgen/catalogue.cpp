@@ -240,7 +240,12 @@ std::string sheetFor(const std::string& frame) {
   return assets::matchSheet(5);
 }
 
-Painter painterFor(const std::string& name) { return placeholder(name); }
+Painter painterFor(const std::string& name) {
+  for (Painter (*art)(const std::string&) : {uiArt, flagArt, figureArt, sceneArt, effectArt})
+    if (Painter p = art(name)) return p;
+  if (std::getenv("ASSETGEN_LIST_PLACEHOLDERS")) std::fprintf(stderr, "placeholder: %s\n", name.c_str());
+  return placeholder(name);
+}
 
 std::vector<Entry> build() {
   std::vector<Entry> out;

@@ -1,12 +1,15 @@
 // assetgen: writes the game's stand-in asset pack.
 //
 //   assetgen --out DIR [--fonts-from DIR] [--mp3-encoder PROG | --no-mp3]
-//            [--contact-sheet FILE [--filter TEXT]] [--quiet]
+//            [--contact-sheet FILE [--filter TEXT] [--composite]] [--preview FILE.png]
+//            [--quiet]
 //
 // Pictures, sheets and sounds go to DIR/hd/ (the game's "hd" search path), the fonts to
 // DIR/fonts/ and DIR/hd/fonts/. Every run writes the same bytes. --contact-sheet paints
-// every picture and frame (those whose name contains TEXT, with --filter) as labelled
-// thumbnails into one PNG, for looking the pack over.
+// every picture and frame (those whose name matches the regular expression TEXT, with --filter) as labelled
+// thumbnails into one PNG, for looking the pack over; --composite shows two-piece figures
+// as the match does, the kit piece tinted with a team colour under the other piece.
+// --preview composes stills of the match scene (FILE.png, FILE_3.png, FILE_8.png).
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -14,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -21,6 +25,7 @@
 #include "canvas.h"
 #include "catalogue.h"
 #include "image_io.h"
+#include "preview.h"
 #include "sheets.h"
 
 namespace fs = std::filesystem;
@@ -35,13 +40,16 @@ struct Options {
   bool mp3 = true;
   std::string contactSheet;
   std::string filter;
+  bool composite = false;
+  std::string preview;
   bool quiet = false;
 };
 
 void usage() {
   std::fprintf(stderr,
                "usage: assetgen --out DIR [--fonts-from DIR] [--mp3-encoder PROG | --no-mp3]\n"
-               "                [--contact-sheet FILE [--filter TEXT]] [--quiet]\n");
+               "                [--contact-sheet FILE [--filter TEXT] [--composite]]\n"
+               "                [--preview FILE.png] [--quiet]\n");
 }
 
 bool parse(int argc, char** argv, Options* o) {
@@ -64,6 +72,10 @@ bool parse(int argc, char** argv, Options* o) {
       if (!value(&o->contactSheet)) return false;
     } else if (a == "--filter") {
       if (!value(&o->filter)) return false;
+    } else if (a == "--preview") {
+      if (!value(&o->preview)) return false;
+    } else if (a == "--composite") {
+      o->composite = true;
     } else if (a == "--quiet") {
       o->quiet = true;
     } else {
@@ -71,7 +83,7 @@ bool parse(int argc, char** argv, Options* o) {
       return false;
     }
   }
-  return !o->out.empty() || !o->contactSheet.empty();
+  return !o->out.empty() || !o->contactSheet.empty() || !o->preview.empty();
 }
 
 bool copyFile(const std::string& from, const std::string& to, std::string* error) {
@@ -88,6 +100,39 @@ bool copyFile(const std::string& from, const std::string& to, std::string* error
     return false;
   }
   return true;
+}
+
+bool endsWith(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+const Entry* findEntry(const std::string& name) {
+  for (const Entry& e : catalogue())
+    if (e.name == name && e.kind == EntryKind::SheetFrame) return &e;
+  return nullptr;
+}
+
+cairo_surface_t* paintEntry(const Entry& e);
+
+// The kit piece multiplied by a team colour, the other piece over it.
+cairo_surface_t* paintComposite(const Entry& kit, const Entry& rest, unsigned colour) {
+  cairo_surface_t* a = paintEntry(kit);
+  cairo_surface_t* b = paintEntry(rest);
+  cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kit.width, kit.height);
+  cairo_t* cr = cairo_create(out);
+  cairo_set_source_surface(cr, a, 0, 0);
+  cairo_paint(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_MULTIPLY);
+  Rgb t = rgb(colour);
+  cairo_set_source_rgb(cr, t.r, t.g, t.b);
+  cairo_mask_surface(cr, a, 0, 0);
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  cairo_set_source_surface(cr, b, 0, 0);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_destroy(a);
+  cairo_surface_destroy(b);
+  return out;
 }
 
 cairo_surface_t* paintEntry(const Entry& e) {
@@ -172,7 +217,10 @@ bool writeContactSheet(const Options& o, std::string* error) {
   for (const Entry& e : catalogue()) {
     if (e.kind != EntryKind::Png && e.kind != EntryKind::Jpeg && e.kind != EntryKind::SheetFrame)
       continue;
-    if (!o.filter.empty() && e.name.find(o.filter) == std::string::npos) continue;
+    if (!o.filter.empty() && !std::regex_search(e.name, std::regex(o.filter))) continue;
+    if (o.composite && e.kind == EntryKind::SheetFrame && endsWith(e.name, "_2.png") &&
+        findEntry(e.name.substr(0, e.name.size() - 6) + "_1.png"))
+      continue;
     shown.push_back(&e);
   }
   if (shown.empty()) {
@@ -190,7 +238,10 @@ bool writeContactSheet(const Options& o, std::string* error) {
   for (size_t i = 0; i < shown.size(); ++i) {
     const Entry& e = *shown[i];
     const int cx = static_cast<int>(i % cols) * cell, cy = static_cast<int>(i / cols) * (cell + label);
-    cairo_surface_t* s = paintEntry(e);
+    const Entry* rest = nullptr;
+    if (o.composite && e.kind == EntryKind::SheetFrame && endsWith(e.name, "_1.png"))
+      rest = findEntry(e.name.substr(0, e.name.size() - 6) + "_2.png");
+    cairo_surface_t* s = rest ? paintComposite(e, *rest, i % 2 ? 0x6FB6F5 : 0xDA4451) : paintEntry(e);
     double k = std::min(1.0, std::min((cell - 8.0) / e.width, (cell - 8.0) / e.height));
     cairo_t* cr = sheet.cr();
     cairo_save(cr);
@@ -227,6 +278,16 @@ int main(int argc, char** argv) {
   bool ok = true;
   if (!o.out.empty()) ok = writePack(o, &error);
   if (ok && !o.contactSheet.empty()) ok = writeContactSheet(o, &error);
+  if (ok && !o.preview.empty()) {
+    for (int f : {0, 3, 8}) {
+      std::string path = o.preview;
+      if (f) path = path.substr(0, path.size() - 4) + "_" + std::to_string(f) + ".png";
+      if (!writeMatchPreview(path, f, f == 0 ? "49" : (f == 3 ? "15" : "16"), &error)) {
+        ok = false;
+        break;
+      }
+    }
+  }
   releaseFonts();
   if (!ok) {
     std::fprintf(stderr, "assetgen: %s\n", error.c_str());

@@ -1,0 +1,13 @@
+// A still of the match scene composed from the pack, for judging picture sizes together.
+#pragma once
+
+#include <string>
+
+namespace assetgen {
+
+/// Writes a 640 x 960 PNG of the match scene with the fast bowler at run-up frame
+/// `bowlerFrame` and the batsman in the pose named by `batPart`.
+bool writeMatchPreview(const std::string& path, int bowlerFrame, const std::string& batPart,
+                       std::string* error);
+
+}  // namespace assetgen
