@@ -206,6 +206,11 @@ void Director::setAnimationInterval(double seconds) {
   if (seconds > 0) m_animationInterval = seconds;
 }
 
+void Director::startAnimation() {
+  m_animating = true;
+  m_restartClock = true;
+}
+
 void Director::runMainLoop() {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
@@ -213,8 +218,14 @@ void Director::runMainLoop() {
   while (!m_ended) {
     if (m_view && !m_view->pollPlatformEvents()) end();
     auto now = Clock::now();
-    if (wasPaused && !m_paused) last = now;  // no catch-up after a pause
+    // No catch-up after a pause or a stopped animation.
+    if ((wasPaused && !m_paused) || m_restartClock) last = now;
+    m_restartClock = false;
     wasPaused = m_paused;
+    if (!m_animating && !m_endRequested) {
+      SDL_Delay(static_cast<Uint32>(std::max(1.0, m_animationInterval * 1000.0)));
+      continue;
+    }
     double dt = std::chrono::duration<double>(now - last).count();
     if (!m_endRequested && dt < m_animationInterval) {
       auto waitMs = static_cast<Uint32>((m_animationInterval - dt) * 1000.0);
@@ -279,6 +290,8 @@ void Director::reset() {
   m_endRequested = false;
   m_ended = false;
   m_displayStats = false;
+  m_animating = true;
+  m_restartClock = false;
   m_totalFrames = 0;
   m_lastDt = 0;
 }

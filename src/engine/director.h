@@ -99,6 +99,11 @@ class Director {
   void end();
   /// True once end() has taken effect.
   bool isEnded() const { return m_ended; }
+  /// Stops runMainLoop from stepping frames (it keeps polling input); stepFrame is unaffected.
+  void stopAnimation() { m_animating = false; }
+  /// Lets runMainLoop step frames again, without catching up on the time stopped.
+  void startAnimation();
+  bool isAnimating() const { return m_animating; }
   /// Seconds per frame aimed at by runMainLoop (1/60 by default).
   void setAnimationInterval(double seconds);
   double getAnimationInterval() const { return m_animationInterval; }
@@ -160,6 +165,8 @@ class Director {
   bool m_endRequested = false;
   bool m_ended = false;
   bool m_displayStats = false;
+  bool m_animating = true;
+  bool m_restartClock = false;
   unsigned long m_totalFrames = 0;
   float m_lastDt = 0;
 };

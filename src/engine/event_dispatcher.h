@@ -8,7 +8,8 @@
 // Order of delivery: listeners with a negative fixed priority (lowest first), then the
 // listeners attached to nodes, front-most first (the reverse of drawing order in the
 // running scene), then positive fixed priorities. Listeners of nodes that are not running
-// or are paused are skipped. Listeners and nodes may be added or removed by a callback:
+// or are paused are skipped. Visibility plays no part: a listener of a hidden node still
+// hears events (disable the listener to mute it, or test visibility in the callback). Listeners and nodes may be added or removed by a callback:
 // a removed listener gets nothing more, and each node is retained while it is called.
 #pragma once
 

@@ -395,4 +395,18 @@ void Node::resume() {
   d.getEventDispatcher().resumeEventListenersForTarget(this);
 }
 
+void Node::pauseSchedulerAndActions() {
+  Director& d = Director::shared();
+  d.getScheduler().pauseTarget(this);
+  d.getActionManager().pauseTarget(this);
+}
+
+void Node::resumeSchedulerAndActions() {
+  // Off the stage the clock stays stopped until the node enters.
+  if (!m_running) return;
+  Director& d = Director::shared();
+  d.getScheduler().resumeTarget(this);
+  d.getActionManager().resumeTarget(this);
+}
+
 }  // namespace engine

@@ -251,10 +251,17 @@ class Node : public Ref {
   /// Cancels every keyed schedule of this node (not its per-frame update).
   void unscheduleAllCallbacks();
 
-  /// Stops the clock of this node's schedules and actions and mutes its listeners.
+  /// Stops the clock of this node's schedules and actions and mutes its listeners
+  /// (what leaving the stage does).
   virtual void pause();
   /// Undoes pause().
   virtual void resume();
+  /// Stops the clock of this node's own schedules and actions only: its touch and key
+  /// listeners keep working (a screen frozen under a dialog still hears its back key).
+  /// Not recursive: children keep running.
+  void pauseSchedulerAndActions();
+  /// Undoes pauseSchedulerAndActions().
+  void resumeSchedulerAndActions();
 
   /// Order of arrival among siblings; bigger is later.
   unsigned long getOrderOfArrival() const { return m_orderOfArrival; }

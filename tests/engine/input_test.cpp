@@ -228,3 +228,23 @@ TEST_F(InputTest, ALayerRemovedWithCleanupCanBeEnabledAgainWhenReAdded) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InputTest, ALayerFrozenUnderADialogStillHearsTouchesAndTheBackKey) {
+  Probe* match = addProbe(scene, "match", 0, true);
+  match->setKeypadEnabled(true);
+  int ticks = 0;
+  match->schedule([&](float) { ++ticks; }, "tick");
+  match->pauseSchedulerAndActions();
+  Director::shared().stepFrame(0.1f);
+  EXPECT_EQ(ticks, 0);
+  tap(Vec2(1, 1));
+  dispatcher().dispatchKey(KeyCode::Back, false);
+  EXPECT_EQ(log, (std::vector<std::string>{"match began", "match moved", "match ended", "match key 6"}));
+  match->resumeSchedulerAndActions();
+  Director::shared().stepFrame(0.1f);
+  EXPECT_EQ(ticks, 1);
+}
+
+}  // namespace
