@@ -1,14 +1,30 @@
-// Help pages (placeholder until the real screen lands): an empty layer in its own scene.
+// HelpLayer: the help screen (state 2). This first form shows the background, the
+// title and BACK (the button and the back key return to the main menu); the paged
+// help content comes with the help pages' own work.
+//
+// Depends on: the engine's layer, scene, sprites, labels and menus; GameManager.
 #pragma once
 
 #include "engine/layer.h"
-#include "engine/scene.h"
+
+namespace engine {
+class Menu;
+class Scene;
+}  // namespace engine
 
 class HelpLayer : public engine::Layer {
  public:
-  /// A new scene holding a new screen. Autoreleased; null only when out of memory.
+  /// A new scene holding a new help layer. Autoreleased.
   static engine::Scene* scene();
   /// A new screen, autoreleased; null when its initialisation fails.
   static HelpLayer* create();
+
   bool init() override;
+  void onExit() override;
+  void onKeyReleased(engine::KeyCode code, engine::Event* event) override;
+  /// BACK: to the main menu (state 2 only).
+  void cb_back(engine::Ref* sender);
+
+  /// The layer's menu; not owned (child).
+  engine::Menu* menu = nullptr;
 };

@@ -25,6 +25,9 @@ class SwitchStateTest : public ManagerTest {
     gm->ingame_msg_state = 6;
     for (int k = 0; k < 3; ++k) store().setBool(keys::GDS_iSpend_isOn(k), true);
     store().setBool("GDS_IS_DATA_SAVED", true);
+    // The energy clock has run before (its very first run starts afresh and drops a saved
+    // tournament; the main menu runs the clock when it is built).
+    gm->setTimeForKey("GDS_CURR_TIMESTAMP_LOCAL", now);
   }
   bool addOnsOn() {
     bool all = true;
