@@ -278,7 +278,7 @@ TEST(AssetPack, SoundsAndFontsOpenWithTheirLoaders) {
   TTF_Quit();
 }
 
-TEST(AssetPack, GenerationWritesTheSameBytesEveryRun) {
+TEST(AssetPack, GenerationWritesTheSameBytesEveryRunAndTidiesWhatItRetired) {
   const fs::path tmp = fs::temp_directory_path() / ("tc-assetgen-" + std::to_string(getpid()));
   const std::string a = (tmp / "a").string(), b = (tmp / "b").string();
   for (const std::string& dir : {a, b})
@@ -291,6 +291,23 @@ TEST(AssetPack, GenerationWritesTheSameBytesEveryRun) {
     ASSERT_NE(it, tb.end()) << name;
     EXPECT_TRUE(bytes == it->second) << "differs between runs: " << name;
   }
+  // A fresh pack holds every requested file by itself (not left over from older builds).
+  for (const AssetName& n : allRequestableAssetNames())
+    if (n.kind != AssetKind::SheetFrame) {
+      EXPECT_TRUE(ta.count("hd/" + n.name)) << n.name;
+    }
+
+  // A later run removes what an earlier catalogue listed and this one does not, and
+  // leaves files it never wrote alone.
+  {
+    std::ofstream(b + "/catalogue.txt", std::ios::app) << "png\tretired.png\t8\t8\t\n";
+    std::ofstream(b + "/hd/retired.png") << "x";
+    std::ofstream(b + "/hd/notes.txt") << "mine";
+  }
+  ASSERT_EQ(std::system((quoted(TC_ASSETGEN_EXE) + " --quiet --out " + quoted(b)).c_str()), 0);
+  EXPECT_FALSE(fs::exists(b + "/hd/retired.png"));
+  EXPECT_TRUE(fs::exists(b + "/hd/notes.txt"));
+  EXPECT_TRUE(fs::exists(b + "/hd/" + sheetPlist(matchSheet(1))));
   fs::remove_all(tmp);
 }
 

@@ -10,6 +10,8 @@
 // thumbnails into one PNG, for looking the pack over; --composite shows two-piece figures
 // as the match does, the kit piece tinted with a team colour under the other piece.
 // --preview composes stills of the match scene (FILE.png, FILE_3.png, FILE_8.png).
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -18,7 +20,11 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
+#include <sstream>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "audio.h"
@@ -143,68 +149,138 @@ cairo_surface_t* paintEntry(const Entry& e) {
   return s;
 }
 
+// The files (relative to the pack's folder) that a catalogue listing names.
+std::set<std::string> filesOfManifest(const std::string& manifest) {
+  std::set<std::string> files;
+  std::istringstream in(manifest);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string kind, name, w, h, sheet;
+    std::getline(fields, kind, '\t');
+    std::getline(fields, name, '\t');
+    std::getline(fields, w, '\t');
+    std::getline(fields, h, '\t');
+    std::getline(fields, sheet, '\t');
+    if (name.empty() || name.find("..") != std::string::npos || name[0] == '/') continue;
+    if (kind == "frame") {
+      if (sheet.empty() || sheet.find('/') != std::string::npos) continue;
+      files.insert("hd/" + sheet + ".png");
+      files.insert("hd/" + sheet + ".plist");
+    } else {
+      files.insert("hd/" + name);
+      if (kind == "font") files.insert(name);
+    }
+  }
+  return files;
+}
+
+std::string readText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// Runs job(i) for every i below n on a few threads. Every job runs; the error reported is
+// the one of the lowest failing index, so a failing run reports the same thing each time.
+bool forEachParallel(size_t n, const std::function<bool(size_t, std::string*)>& job,
+                     std::string* error) {
+  const size_t threads = std::max<size_t>(1, std::min<size_t>({n, 8, std::thread::hardware_concurrency()}));
+  std::atomic<size_t> next{0};
+  std::vector<std::string> errors(n);
+  std::vector<char> failed(n, 0);
+  auto worker = [&] {
+    for (size_t i; (i = next.fetch_add(1)) < n;) failed[i] = !job(i, &errors[i]);
+  };
+  std::vector<std::thread> pool;
+  for (size_t t = 1; t < threads; ++t) pool.emplace_back(worker);
+  worker();
+  for (std::thread& t : pool) t.join();
+  for (size_t i = 0; i < n; ++i)
+    if (failed[i]) {
+      *error = errors[i];
+      return false;
+    }
+  return true;
+}
+
 bool writePack(const Options& o, std::string* error) {
   const std::string hd = o.out + "/hd";
-  std::map<std::string, std::vector<SheetFrame>> sheets;
-  std::vector<std::string> sheetOrder;
-  std::string manifest;
+  // What an earlier run wrote, so that files the catalogue no longer lists can go.
+  const std::set<std::string> before = filesOfManifest(readText(o.out + "/catalogue.txt"));
+  const std::vector<Entry>& entries = catalogue();
   const bool mp3 = o.mp3 && encoderAvailable(o.encoder);
   if (o.mp3 && !mp3 && !o.quiet)
     std::fprintf(stderr, "assetgen: no '%s'; sounds are written as WAV under their names\n",
                  o.encoder.c_str());
-  for (const Entry& e : catalogue()) {
+  std::string manifest;
+  std::vector<std::string> sheetOrder;
+  for (const Entry& e : entries) {
     char line[512];
     std::snprintf(line, sizeof line, "%s\t%s\t%d\t%d\t%s\n", kindName(e.kind), e.name.c_str(),
                   e.width, e.height, e.sheet.c_str());
     manifest += line;
+    if (e.kind == EntryKind::SheetFrame &&
+        std::find(sheetOrder.begin(), sheetOrder.end(), e.sheet) == sheetOrder.end())
+      sheetOrder.push_back(e.sheet);
+    // Folders first, so the parallel writers never race to make them.
+    if (!ensureParentDir(hd + "/" + e.name, error)) return false;
+    if (e.kind == EntryKind::Font && !ensureParentDir(o.out + "/" + e.name, error)) return false;
+  }
+
+  std::vector<SheetFrame> frames(entries.size());
+  bool ok = forEachParallel(entries.size(), [&](size_t i, std::string* err) {
+    const Entry& e = entries[i];
+    const std::string path = hd + "/" + e.name;
     switch (e.kind) {
       case EntryKind::Png:
       case EntryKind::Jpeg: {
         cairo_surface_t* s = paintEntry(e);
-        bool ok = e.kind == EntryKind::Png ? writePng(s, hd + "/" + e.name, error)
-                                           : writeJpeg(s, hd + "/" + e.name, 90, error);
+        bool done = e.kind == EntryKind::Png ? writePng(s, path, err) : writeJpeg(s, path, 90, err);
         cairo_surface_destroy(s);
-        if (!ok) return false;
-        break;
+        return done;
       }
-      case EntryKind::SheetFrame: {
-        SheetFrame f;
-        f.name = e.name;
-        f.surface = paintEntry(e);
-        f.trim = trimRect(f.surface);
-        if (!sheets.count(e.sheet)) sheetOrder.push_back(e.sheet);
-        sheets[e.sheet].push_back(f);
-        break;
-      }
+      case EntryKind::SheetFrame:
+        frames[i].name = e.name;
+        frames[i].surface = paintEntry(e);
+        frames[i].trim = trimRect(frames[i].surface);
+        return true;
       case EntryKind::Sound: {
         Samples s = synthesise(e.name);
         if (s.empty()) {
-          *error = "no sound for " + e.name;
+          *err = "no sound for " + e.name;
           return false;
         }
-        const std::string path = hd + "/" + e.name;
-        if (!ensureParentDir(path, error)) return false;
-        if (mp3) {
-          const std::string wav = path + ".wav.tmp";
-          if (!writeWav(s, wav, error)) return false;
-          bool ok = encodeMp3(o.encoder, wav, path, error);
-          fs::remove(wav);
-          if (!ok) return false;
-        } else if (!writeWav(s, path, error)) {
-          return false;
-        }
-        break;
+        if (!mp3) return writeWav(s, path, err);
+        const std::string wav = path + ".wav.tmp";
+        bool done = writeWav(s, wav, err) && encodeMp3(o.encoder, wav, path, err);
+        fs::remove(wav);
+        return done;
       }
       case EntryKind::Font: {
         const std::string src = o.fontsFrom + "/" + e.fontSource;
-        if (!copyFile(src, o.out + "/" + e.name, error)) return false;
-        if (!copyFile(src, hd + "/" + e.name, error)) return false;
-        break;
+        return copyFile(src, o.out + "/" + e.name, err) && copyFile(src, path, err);
       }
     }
+    return true;
+  }, error);
+  if (ok) {
+    ok = forEachParallel(sheetOrder.size(), [&](size_t k, std::string* err) {
+      std::vector<SheetFrame> sheet;
+      for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].kind == EntryKind::SheetFrame && entries[i].sheet == sheetOrder[k])
+          sheet.push_back(frames[i]);
+      return writeSheet(hd, sheetOrder[k], sheet, err);  // releases the frames' surfaces
+    }, error);
+  } else {
+    for (SheetFrame& f : frames)
+      if (f.surface) cairo_surface_destroy(f.surface);
   }
-  for (const std::string& base : sheetOrder)
-    if (!writeSheet(hd, base, sheets[base], error)) return false;
+  if (!ok) return false;
+  const std::set<std::string> now = filesOfManifest(manifest);
+  for (const std::string& stale : before)
+    if (!now.count(stale)) fs::remove(o.out + "/" + stale);
   std::ofstream m(o.out + "/catalogue.txt", std::ios::binary | std::ios::trunc);
   m << manifest;
   std::ofstream stamp(o.out + "/.stamp", std::ios::binary | std::ios::trunc);
