@@ -29,6 +29,11 @@ AutoreleasePool& AutoreleasePool::shared() {
   return pool;
 }
 
+AutoreleasePool::~AutoreleasePool() {
+  // Destructors may autorelease more objects; a few rounds settle any realistic chain.
+  for (int round = 0; round < 16 && !m_objects.empty(); ++round) drain();
+}
+
 void AutoreleasePool::add(Ref* object) {
   if (object) m_objects.push_back(object);
 }

@@ -49,6 +49,12 @@ class AutoreleasePool {
  public:
   /// The process-wide pool. Lives for the whole process.
   static AutoreleasePool& shared();
+  AutoreleasePool() = default;
+  AutoreleasePool(const AutoreleasePool&) = delete;
+  AutoreleasePool& operator=(const AutoreleasePool&) = delete;
+  /// Drains what is still queued (objects made after the last frame), so nothing is left
+  /// over at process exit.
+  ~AutoreleasePool();
   /// Queues one release of `object`.
   void add(Ref* object);
   /// Releases everything queued so far (objects queued while draining wait for the next drain).
