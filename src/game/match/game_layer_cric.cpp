@@ -1,77 +1,231 @@
+// The match layer: construction, the sheets it loads and drops, entry, the logic tick, the
+// drawing order and the match start.
 #include "match/game_layer_cric.h"
 
+#include <algorithm>
 #include <cstdio>
 
-#include "engine/label.h"
-#include "engine/menu.h"
+#include "assets/asset_names.h"
+#include "engine/director.h"
+#include "engine/layer.h"
 #include "engine/scene.h"
-#include "engine/sprite.h"
+#include "engine/sprite_frame_cache.h"
+#include "engine/texture_cache.h"
 #include "manager/game_manager.h"
+#include "manager/store_keys.h"
 
 namespace {
-constexpr const char* kFont = "fonts/Modern Grotesk.ttf";
-}
+
+GameManager* gm() { return GameManager::sharedGameManager(); }
+
+// Seconds of match clock per logic tick.
+constexpr float kTickSeconds = 0.031f;
+
+}  // namespace
+
+// ---- Building -------------------------------------------------------------------------------------
 
 engine::Scene* GameLayer_Cric::scene() {
   engine::Scene* scene = engine::Scene::create();
   if (!scene) return nullptr;
+  // A layer whose initialisation fails is deleted at once; the scene then shows empty.
   if (GameLayer_Cric* layer = create()) scene->addChild(layer);
   return scene;
 }
 
 GameLayer_Cric* GameLayer_Cric::create() { return engine::createAutoreleased<GameLayer_Cric>(); }
 
+GameLayer_Cric::GameLayer_Cric() {
+  m_keeperHomeX = m_keeperHomeY = 0;
+  m_release2D = Point2D{};
+  m_camera.matrix.Identity();
+  m_camera2.matrix.Identity();
+  for (const std::string& sheet : assets::allSheets())
+    engine::SpriteFrameCache::shared().addSpriteFramesWithFile(assets::sheetPlist(sheet),
+                                                               assets::sheetTexture(sheet));
+  addObservers();
+}
+
+GameLayer_Cric::~GameLayer_Cric() {
+  removeObservers();
+  if (GameManager::m_mySingleton && GameManager::m_mySingleton->gameLayer == this)
+    GameManager::m_mySingleton->gameLayer = nullptr;
+  for (const std::string& sheet : assets::allSheets()) {
+    engine::SpriteFrameCache::shared().removeSpriteFramesFromFile(assets::sheetPlist(sheet));
+    engine::TextureCache::shared().removeTextureForKey(assets::sheetTexture(sheet));
+  }
+}
+
 bool GameLayer_Cric::init() {
   if (!BaseLayer::init()) return false;
-  GameManager* gm = GameManager::sharedGameManager();
-  gm->isFBInviteInProgress = false;
-  const float W = gm->frameSize.width;
-  const float H = gm->frameSize.height;
+  GameManager* g = gm();
+  g->isFBInviteInProgress = false;
+  m_timingWindow = 3.0f;
+  m_gravity = static_cast<int>(g->getScaledY(4124.0f));
+  if (m_gravity <= FX(2300)) m_gravity = 2300;
 
-  engine::Sprite* background = engine::Sprite::create("n_bg_common.jpg");
-  background->setPosition(W / 2, H / 2);
-  background->setScaleY(gm->getScaleYFactorFromScaleX(background->getContentSize()));
-  addChild(background);
+  m_worldLayer = engine::Layer::create();
+  m_innerLayer = engine::Layer::create();
+  if (!m_worldLayer || !m_innerLayer) return false;
+  addChild(m_worldLayer, 0);
+  m_worldLayer->setPosition(engine::Vec2(0, (g->frameSize.width - 480) * -0.201f));
+  m_worldLayer->addChild(m_innerLayer, 0);
 
-  char text[128];
-  const char* mode = gm->isChallengeWithFriend ? "VERSUS"
-                     : gm->playType == 1       ? "TOURNAMENT"
-                                               : "QUICK PLAY";
-  if (gm->targetRuns < 0)
-    std::snprintf(text, sizeof text, "%s\n%d OVERS, %d WICKETS", mode, gm->totalOvers,
-                  gm->totalWickets);
-  else
-    std::snprintf(text, sizeof text, "%s\nTARGET %d IN %d OVERS, %d WICKETS", mode, gm->targetRuns,
-                  gm->totalOvers, gm->totalWickets);
-  engine::Label* title = engine::Label::create(text, kFont, gm->getScaledY(32), engine::Size(),
-                                               engine::TextHAlignment::Center,
-                                               engine::TextVAlignment::Top);
-  title->setPosition(W / 2, 0.6f * H);
-  addChild(title, 1);
+  m_challengeActive = false;
+  m_shotInfoKind = 0;
+  initShotInfoLayer();
+  m_minuteClock = 60.0f;
 
-  engine::MenuItemImage* leave = engine::MenuItemImage::create(
-      "n_btn_small.png", "n_btn_small_2.png", [this](engine::Ref* s) { cb_menu(s); });
-  leave->setPosition(W / 2, 0.3f * H);
-  gm->addTitleToNode(leave, "MENU", engine::Color3B::WHITE);
-  menu = engine::Menu::create(leave);
-  menu->setPosition(0, 0);
-  addChild(menu, 2);
+  // Energy: every match pays for itself, a resumed tournament match was paid already.
+  if (g->playType == 0) {
+    g->consumeTournamentEnergy(g->isChallengeWithFriend ? g->GET_ENERGY_PER_LIFE_CH()
+                                                        : g->GET_ENERGY_PER_LIFE_QP());
+  } else if (g->playType == 1 && !GameManager::IsTournamentSaved()) {
+    g->consumeTournamentEnergy(g->GET_ENERGY_PER_LIFE_TR());
+  }
+  m_energyRetryAction = -1;
+
+  cb_start_game();
   return true;
 }
 
-void GameLayer_Cric::onExit() {
-  if (menu) menu->setEnabled(false);
-  BaseLayer::onExit();
+// ---- Hooks ------------------------------------------------------------------------------------------
+
+bool GameLayer_Cric::isWorldMirrored() const {
+  return m_worldLayer && m_worldLayer->getScaleX() < 0;
 }
 
-void GameLayer_Cric::onKeyReleased(engine::KeyCode code, engine::Event* event) {
-  BaseLayer::onKeyReleased(code, event);
-  if (code == engine::KeyCode::Back && !isPopOn) cb_menu(this);
+void GameLayer_Cric::playMatchEffect(const std::string& file) { gm()->playEffect(file, false); }
+
+// ---- The logic tick ---------------------------------------------------------------------------------
+
+void GameLayer_Cric::update(float dt) {
+  GameManager* g = gm();
+  if (g->ingame_msg_state != 0) return;
+  if (g->playType == 1) {
+    m_minuteClock -= dt;
+    if (m_minuteClock <= 0) {
+      m_minuteClock = 60.0f;
+      ++m_minutsTaken;
+    }
+  }
+  m_tickAccum -= dt;
+  if (m_tickAccum > 0) return;
+  // Set, not added: a slow frame runs one tick and the game slows down instead of skipping.
+  m_tickAccum = kTickSeconds;
+  LogicTick();
 }
 
-void GameLayer_Cric::cb_menu(engine::Ref*) {
-  GameManager* gm = GameManager::sharedGameManager();
-  if (gm->currentState != STATE_IN_GAME || isCoinPurchaseOn) return;
-  gm->playEffect("click.mp3", false);
-  gm->SwitchState(STATE_MAIN_MENU);
+void GameLayer_Cric::LogicTick() {
+  ++m_ticksRun;
+  if (!StepLevelState()) return;
+  updateBallVisibility();
+  StepBatsmanAnimation();
+  if (m_levelState == LS_DELIVERY || m_levelState == LS_BALL_HIT || m_levelState == LS_BALL_MISSED) {
+    AdvanceBall();
+    if (m_levelState == LS_DELIVERY) checkTimingAndPassing();
+  }
+  checkQuickPlayEnd();
+  Render();
+}
+
+void GameLayer_Cric::Render() {
+  if (m_levelState != LS_START) placeBowler(std::min(m_bowlerFrame, currentBowlerFrameCount() - 1));
+  const int step = std::clamp(m_ballStep, 0, kMaxPathPoints - 1);
+  const bool batsmanFirst = m_trajectory[step].x < m_creaseX + ITOFX(5) || m_ballBlocked;
+  if (batsmanFirst) {
+    placeBatsman();
+    placeBall();
+  } else {
+    placeBall();
+    placeBatsman();
+  }
+  if (m_levelState == LS_BALL_MISSED && !checkBowled()) updateKeeper();
+  updateBallMarker();
+}
+
+void GameLayer_Cric::HandleKeyPress() {}
+void GameLayer_Cric::DrawShotMessage() {}
+void GameLayer_Cric::DrawMatchResultMessage() {}
+void GameLayer_Cric::ReleaseLevelImages() {}
+void GameLayer_Cric::CleanLevel() { ReleaseLevelImages(); }
+void GameLayer_Cric::CleanUp() { CleanLevel(); }
+void GameLayer_Cric::ResumeGame() {}
+void GameLayer_Cric::PauseGame() {}
+void GameLayer_Cric::GameOver() {}
+
+// ---- Match start --------------------------------------------------------------------------------------
+
+void GameLayer_Cric::cb_start_game() {
+  GameManager* g = gm();
+  if (g->currentState != STATE_IN_GAME) return;
+  loadVariables();
+  g->playEffect("click.mp3", false);
+  StartGame(0, false);
+}
+
+void GameLayer_Cric::StartGame(const int&, bool) {
+  GameManager* g = gm();
+  m_matchResumed = g->playType == 1 && GameManager::IsTournamentSaved();
+  m_batAnimStep = 55;
+  m_target = g->targetRuns;
+  m_maxBalls = static_cast<uint16_t>(g->totalOvers * 6);
+  if (m_innerLayer) m_innerLayer->setScale(2.2f);
+  LoadLevelImages();
+
+  SetPitchCorners();
+  SetCamera(0);
+  Find2DProjectionPoints(0);
+  const float pitchTop = m_pitch ? pitchTopEdge() : g->frameSize.height * 0.4f;
+  m_creaseX = ITOFX(static_cast<int>(g->getScaledY(1.15f * pitchTop)));
+  getNextBatsMan();
+
+  if (g->playType != 1) m_bowlerType = (randomNo() & 1u) ? 3 : 2;
+  getNextBowler(false);
+
+  SetLevelState(LS_NEW_BALL);
+  PlaceFiguresAtMatchStart();
+
+  if (g->playType == 1 && m_matchResumed)
+    cb_go(nullptr);
+  else if (g->playType == 1)
+    addMsgScreen(MSG_ADDONS);
+  else
+    addMsgScreen(MSG_MATCH_SETUP_ADDONS);
+}
+
+void GameLayer_Cric::cb_go(engine::Ref*) {
+  GameManager* g = gm();
+  if (g->currentState != STATE_IN_GAME) return;
+  const int screen = g->ingame_msg_state;
+  if (screen != 0 && screen != MSG_MATCH_SETUP && screen != MSG_ADDONS &&
+      screen != MSG_MATCH_SETUP_ADDONS)
+    return;
+  removeMsgScreen();
+  if (!m_matchResumed) {
+    cindex_batsman = m_batsmanColorChoice;
+    cindex_bowler = m_bowlerColorChoice;
+  }
+  tintKits(cindex_batsman, cindex_bowler);
+  updatePlayerScore(m_wicket);
+
+  const char* playType = g->playType == 1 ? (m_matchResumed ? "TOURNAMENT_RESUME" : "TOURNAMENT_NEW")
+                         : g->isChallengeWithFriend ? "CHALLENGE_FRIENDS"
+                                                    : "QUICK_PLAY";
+  g->_FlurryWithEventParam("ACTUAL_INGAME", "PLAY_TYPE", playType);
+  char teams[128];
+  std::snprintf(teams, sizeof teams, "%s VS %s", assets::sideFlag(cindex_batsman).c_str(),
+                assets::sideFlag(cindex_bowler).c_str());
+  g->_FlurryWithEventParam("INGAME", "TEAMS", teams);
+
+  static const char* const kUsedEvents[keys::kAddOnCount] = {"USED_NOADS", "USED_15X", "USED_EX_W"};
+  int shown = 0;
+  for (int k = 0; k < keys::kAddOnCount; ++k) {
+    const int owned = g->getIntegerForKey(keys::GDS_iSpend(k), keys::kAddOnDefaultCount);
+    if (!g->getBoolForKey(keys::GDS_iSpend_isOn(k), keys::kAddOnDefaultOn) || owned <= 0) continue;
+    g->setIntegerForKey(keys::GDS_iSpend(k), owned - 1);
+    g->_flurryLogEvent(kUsedEvents[k]);
+    showAddonIcon(k, shown++);
+  }
+  scheduleUpdate();
 }

@@ -246,7 +246,8 @@ TEST_F(GameAppTest, BackgroundDuringABareMatchOpensThePauseScreenAndNotOverAMess
     app->applicationWillEnterForeground();
     EXPECT_FALSE(engine::Director::shared().isPaused());
     EXPECT_EQ(gm->gameLayer->pauseCount, c.pausesExpected);
-    EXPECT_EQ(gm->ingame_msg_state, c.msgState);
+    // The pause screen is up after a bare match went to the background.
+    EXPECT_EQ(gm->ingame_msg_state, c.msgState == 0 ? MSG_PAUSED : c.msgState);
   }
 }
 

@@ -60,7 +60,8 @@ TEST_F(SwitchStateTest, LeavingTheMatchForTheMenuKeepsAddOnsElsewhereClearsThem)
     inMatch(c.playType);
     manager()->SwitchState(c.to);
     EXPECT_FALSE(manager()->isChallengeWithFriend);
-    EXPECT_EQ(manager()->ingame_msg_state, 0);
+    // A new match (play again) opens its set-up screen at once: the tournament add-ons (14).
+    EXPECT_EQ(manager()->ingame_msg_state, c.to == STATE_IN_GAME ? 14 : 0);
     if (c.addOnsKept)
       EXPECT_TRUE(addOnsOn());
     else
