@@ -153,8 +153,11 @@ TEST(AssetPack, EveryRequestableNameIsInThePack) {
         EXPECT_TRUE(frames.count(a.name)) << "frame missing from the sheets: " << a.name;
         break;
       case AssetKind::Font:
+      case AssetKind::Sound:
+        // At the root, found with or without the "hd" search path; no copy under "hd" that
+        // would shadow real files dropped in at the root.
         EXPECT_TRUE(fs::is_regular_file(kPack + "/" + a.name)) << a.name;
-        EXPECT_TRUE(fs::is_regular_file(kHd + a.name)) << a.name;
+        EXPECT_FALSE(fs::exists(kHd + a.name)) << a.name;
         break;
       default:
         EXPECT_TRUE(fs::is_regular_file(kHd + a.name)) << "missing: " << a.name;
@@ -260,7 +263,7 @@ TEST(AssetPack, SoundsAndFontsOpenWithTheirLoaders) {
   ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
   ASSERT_EQ(Mix_OpenAudio(22050, MIX_DEFAULT_FORMAT, 2, 1024), 0) << Mix_GetError();
   for (const std::string& sound : allSounds()) {
-    Mix_Chunk* c = Mix_LoadWAV((kHd + sound).c_str());
+    Mix_Chunk* c = Mix_LoadWAV((kPack + "/" + sound).c_str());
     EXPECT_NE(c, nullptr) << sound << ": " << Mix_GetError();
     if (c) {
       EXPECT_GT(c->alen, 1000u) << sound;
@@ -293,19 +296,26 @@ TEST(AssetPack, GenerationWritesTheSameBytesEveryRunAndTidiesWhatItRetired) {
   }
   // A fresh pack holds every requested file by itself (not left over from older builds).
   for (const AssetName& n : allRequestableAssetNames())
-    if (n.kind != AssetKind::SheetFrame) {
+    if (n.kind == AssetKind::File) {
       EXPECT_TRUE(ta.count("hd/" + n.name)) << n.name;
+    } else if (n.kind != AssetKind::SheetFrame) {
+      EXPECT_TRUE(ta.count(n.name)) << n.name;
     }
 
-  // A later run removes what an earlier catalogue listed and this one does not, and
-  // leaves files it never wrote alone.
+  // A later run removes what an earlier catalogue listed and this one does not (here the
+  // listing of an older generator, which kept the sounds under "hd"), and leaves files it
+  // never wrote alone.
   {
-    std::ofstream(b + "/catalogue.txt", std::ios::app) << "png\tretired.png\t8\t8\t\n";
+    std::ofstream(b + "/catalogue.txt", std::ios::trunc) << "png\tretired.png\t8\t8\t\n"
+                                                         << "sound\tclick.mp3\t0\t0\t\n";
     std::ofstream(b + "/hd/retired.png") << "x";
+    std::ofstream(b + "/hd/click.mp3") << "old";
     std::ofstream(b + "/hd/notes.txt") << "mine";
   }
   ASSERT_EQ(std::system((quoted(TC_ASSETGEN_EXE) + " --quiet --out " + quoted(b)).c_str()), 0);
   EXPECT_FALSE(fs::exists(b + "/hd/retired.png"));
+  EXPECT_FALSE(fs::exists(b + "/hd/click.mp3"));
+  EXPECT_TRUE(fs::exists(b + "/click.mp3"));
   EXPECT_TRUE(fs::exists(b + "/hd/notes.txt"));
   EXPECT_TRUE(fs::exists(b + "/hd/" + sheetPlist(matchSheet(1))));
   fs::remove_all(tmp);

@@ -105,13 +105,13 @@ void stadium(Canvas& c, const std::string& seed, double fieldTop, bool lights) {
     cairo_fill(c.cr());
     // The crowd: coloured dots along the tier.
     int dots = static_cast<int>(w / 5);
-    for (int i = 0; i < dots * 3; ++i) {
+    for (int i = 0; i < dots * 2; ++i) {
       double x = rng.uniform(0, w);
       double t = std::abs(x - w * 0.5) / (w * 0.5);
       double y0 = top + fieldTop * 0.1 * (1 - t);
       double y = rng.uniform(y0 + 3, y0 + (bottom - top) - 3);
       static const unsigned shirts[] = {0xF5B31E, 0xE8317A, 0x6FB6F5, 0xFFFFFF, 0x2E9E44, 0xD23A2E, 0xF07A1A};
-      c.fillCircle(x, y, rng.uniform(1.5, 3.2) * w / 640, rgb(shirts[rng.next() % 7]), 0.85);
+      c.fillCircle(x, y, rng.uniform(1.5, 3.2) * w / 640, rgb(shirts[rng.next() % 7]), 0.55);
     }
   }
   // Advertising boards and the field.

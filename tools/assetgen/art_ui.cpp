@@ -253,8 +253,8 @@ std::map<std::string, Painter> build() {
   for (int pressed = 0; pressed < 2; ++pressed) {
     m[pressed ? "btn_main_menu_2.png" : "btn_main_menu.png"] = [pressed](Canvas& c) {
       c.button(0, 0, W(c), H(c), rgb(kSky), pressed);
-      // A round seat on the left for the mode icon the menu puts there.
-      c.fillCircle(H(c) * 0.52, H(c) * 0.45, H(c) * 0.34, rgb(kNavy), 0.85);
+      // A round seat where the menu puts the mode icon: (0.95 x the icon's 80 px, 0.57 h).
+      c.fillCircle(76, H(c) * 0.43 + (pressed ? 2 : 0), H(c) * 0.34, rgb(kNavy), 0.85);
     };
     m[pressed ? "btn_tournament_2.png" : "btn_tournament_1.png"] = [pressed](Canvas& c) {
       double w = W(c), h = H(c);
@@ -474,7 +474,7 @@ std::map<std::string, Painter> build() {
       // The balance is written in black low on the right; a light field holds it.
       c.fillRoundRect(w * 0.34, h * 0.5 + dy, w * 0.6, h * 0.38, h * 0.15, rgb(kCream));
       drawCoin(c, h * 0.5, h * 0.45 + dy, h * 0.32);
-      c.outlinedText("+", w * 0.64, h * 0.27 + dy, h * 0.3, lighter(rgb(kGold), 0.3), rgb(kInk), 1.5);
+      c.text("COINS", w * 0.64, h * 0.3 + dy, h * 0.2, lighter(rgb(kGold), 0.3));
     };
   m["img_coins_label.png"] = [](Canvas& c) {
     double w = W(c), h = H(c);

@@ -4,8 +4,8 @@
 //            [--contact-sheet FILE [--filter TEXT] [--composite]] [--preview FILE.png]
 //            [--quiet]
 //
-// Pictures, sheets and sounds go to DIR/hd/ (the game's "hd" search path), the fonts to
-// DIR/fonts/ and DIR/hd/fonts/. Every run writes the same bytes. --contact-sheet paints
+// Pictures and sheets go to DIR/hd/ (the game's "hd" search path), sounds and fonts to
+// DIR/ itself (DIR/fonts/ for the fonts). Every run writes the same bytes. --contact-sheet paints
 // every picture and frame (those whose name matches the regular expression TEXT, with --filter) as labelled
 // thumbnails into one PNG, for looking the pack over; --composite shows two-piece figures
 // as the match does, the kit piece tinted with a team colour under the other piece.
@@ -149,12 +149,29 @@ cairo_surface_t* paintEntry(const Entry& e) {
   return s;
 }
 
-// The files (relative to the pack's folder) that a catalogue listing names.
+// Where an entry lives in the pack, relative to the pack's folder. Pictures and sheets go
+// under "hd", the game's search path. Sounds and fonts go to the root, where the engine
+// finds them with or without the search path (the sounds are preloaded before it is set);
+// no copy under "hd" may shadow real ones dropped in at the root later.
+std::string packPath(EntryKind kind, const std::string& name) {
+  return kind == EntryKind::Sound || kind == EntryKind::Font ? name : "hd/" + name;
+}
+
+constexpr const char* kManifestHeader = "#assetgen-catalogue\t2";
+
+// The files (relative to the pack's folder) that a catalogue listing names. Listings
+// without the header come from earlier generators, which kept every file under "hd"
+// (fonts under the root as well).
 std::set<std::string> filesOfManifest(const std::string& manifest) {
   std::set<std::string> files;
   std::istringstream in(manifest);
   std::string line;
-  while (std::getline(in, line)) {
+  bool current = false;
+  for (bool first = true; std::getline(in, line); first = false) {
+    if (first && line == kManifestHeader) {
+      current = true;
+      continue;
+    }
     std::istringstream fields(line);
     std::string kind, name, w, h, sheet;
     std::getline(fields, kind, '\t');
@@ -167,6 +184,10 @@ std::set<std::string> filesOfManifest(const std::string& manifest) {
       if (sheet.empty() || sheet.find('/') != std::string::npos) continue;
       files.insert("hd/" + sheet + ".png");
       files.insert("hd/" + sheet + ".plist");
+    } else if (current) {
+      files.insert(packPath(kind == "sound" ? EntryKind::Sound
+                                            : (kind == "font" ? EntryKind::Font : EntryKind::Png),
+                            name));
     } else {
       files.insert("hd/" + name);
       if (kind == "font") files.insert(name);
@@ -214,7 +235,7 @@ bool writePack(const Options& o, std::string* error) {
   if (o.mp3 && !mp3 && !o.quiet)
     std::fprintf(stderr, "assetgen: no '%s'; sounds are written as WAV under their names\n",
                  o.encoder.c_str());
-  std::string manifest;
+  std::string manifest = std::string(kManifestHeader) + "\n";
   std::vector<std::string> sheetOrder;
   for (const Entry& e : entries) {
     char line[512];
@@ -225,14 +246,13 @@ bool writePack(const Options& o, std::string* error) {
         std::find(sheetOrder.begin(), sheetOrder.end(), e.sheet) == sheetOrder.end())
       sheetOrder.push_back(e.sheet);
     // Folders first, so the parallel writers never race to make them.
-    if (!ensureParentDir(hd + "/" + e.name, error)) return false;
-    if (e.kind == EntryKind::Font && !ensureParentDir(o.out + "/" + e.name, error)) return false;
+    if (!ensureParentDir(o.out + "/" + packPath(e.kind, e.name), error)) return false;
   }
 
   std::vector<SheetFrame> frames(entries.size());
   bool ok = forEachParallel(entries.size(), [&](size_t i, std::string* err) {
     const Entry& e = entries[i];
-    const std::string path = hd + "/" + e.name;
+    const std::string path = o.out + "/" + packPath(e.kind, e.name);
     switch (e.kind) {
       case EntryKind::Png:
       case EntryKind::Jpeg: {
@@ -260,7 +280,7 @@ bool writePack(const Options& o, std::string* error) {
       }
       case EntryKind::Font: {
         const std::string src = o.fontsFrom + "/" + e.fontSource;
-        return copyFile(src, o.out + "/" + e.name, err) && copyFile(src, path, err);
+        return copyFile(src, path, err);
       }
     }
     return true;
@@ -279,8 +299,14 @@ bool writePack(const Options& o, std::string* error) {
   }
   if (!ok) return false;
   const std::set<std::string> now = filesOfManifest(manifest);
-  for (const std::string& stale : before)
-    if (!now.count(stale)) fs::remove(o.out + "/" + stale);
+  for (const std::string& stale : before) {
+    if (now.count(stale)) continue;
+    std::error_code ec;
+    fs::remove(o.out + "/" + stale, ec);
+    // Folders left empty go too (remove() leaves a folder that still holds files).
+    for (fs::path dir = fs::path(stale).parent_path(); !dir.empty(); dir = dir.parent_path())
+      if (!fs::remove(o.out / dir, ec)) break;
+  }
   std::ofstream m(o.out + "/catalogue.txt", std::ios::binary | std::ios::trunc);
   m << manifest;
   std::ofstream stamp(o.out + "/.stamp", std::ios::binary | std::ios::trunc);
