@@ -179,6 +179,10 @@ void paintBatsman(Canvas& c, const std::string& part, bool firstLook, int piece)
   auto it = batPoses().find(part);
   if (it == batPoses().end()) return;
   BatPose p = it->second;
+  // The poses are laid out on a 170-row frame; the frame has 30 more rows, half of them
+  // above, so that raised bats stay inside it while the feet keep their place below the
+  // centre.
+  cairo_translate(c.cr(), 0, (c.height() - 170) / 2.0 + 1);
   Pieces pc(c, piece);
   // Feet on the line the match expects: 75 px below the centre, or 17 px higher for the
   // frames it places lower.
@@ -187,16 +191,18 @@ void paintBatsman(Canvas& c, const std::string& part, bool firstLook, int piece)
   const Rgb skin = firstLook ? rgb(0xB77B4B) : rgb(0xD9A06A);
   const Rgb trim = firstLook ? rgb(0x1E6FD0) : rgb(0xD03A2A);  // gloves and pad straps
 
+  // Poses are given for feet at row 159; the frames drawn lower move the whole body up.
+  const double up = 159 - base;
   Pt footF{74 + p.stepFront, base}, footB{106 + p.stepBack, base};
-  Pt hipF{cx - 9 + p.lean * 0.15, 104 + p.crouch}, hipB{cx + 9 + p.lean * 0.15, 104 + p.crouch};
-  Pt kneeF = joint(hipF, footF, 30, 30, 1) + Pt{-3, 0};
-  Pt kneeB = joint(hipB, footB, 30, 30, -1) + Pt{3, 0};
-  Pt shoulderF{cx - 14 + p.lean, 66 + p.crouch * 0.6}, shoulderB{cx + 13 + p.lean, 67 + p.crouch * 0.6};
+  Pt hipF{cx - 9 + p.lean * 0.15, 104 - up + p.crouch}, hipB{cx + 9 + p.lean * 0.15, 104 - up + p.crouch};
+  Pt kneeF = joint(hipF, footF, 28.5, 28.5, 1) + Pt{-2, 0};
+  Pt kneeB = joint(hipB, footB, 28.5, 28.5, -1) + Pt{2, 0};
+  Pt shoulderF{cx - 14 + p.lean, 66 - up + p.crouch * 0.6}, shoulderB{cx + 13 + p.lean, 67 - up + p.crouch * 0.6};
   Pt neck{(shoulderF.x + shoulderB.x) / 2, shoulderF.y - 4};
   Pt head{neck.x - 1, neck.y - 15};
   // Two hands on the handle, the top hand further from the blade.
   Pt batDir = dirOf(p.batDeg * kDeg);
-  Pt handTop{p.handX, p.handY};
+  Pt handTop{p.handX, p.handY - up};
   Pt handLow = handTop + batDir * 7;
   // Keep the hands within the arms' reach.
   auto reach = [](Pt s, Pt h, double r) { Pt d = h - s; double l = len(d); return l > r ? s + d * (r / l) : h; };

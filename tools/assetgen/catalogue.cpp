@@ -221,7 +221,7 @@ bool patternSize(const std::string& name, Size* out) {
 
 Size frameSize(const std::string& name) {
   auto starts = [&](const char* p) { return name.rfind(p, 0) == 0; };
-  if (starts("bat1_") || starts("bat2_")) return {180, 170};
+  if (starts("bat1_") || starts("bat2_")) return {180, 200};
   if (starts("fast_bowler") || starts("slow_bowler")) return {200, 240};
   if (starts("keeper_")) return {130, 120};
   if (starts("n_nbr_")) return {400, 260};

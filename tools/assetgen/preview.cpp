@@ -49,11 +49,16 @@ void drawInner(Canvas& c, const std::string& name, double x, double y, double sc
   Canvas pic(e->width, e->height);
   e->paint(pic);
   if (tint) {
+    // Multiply by the tint where the picture is; the mask is a copy (cairo cannot read
+    // the surface it draws on).
+    Canvas mask(e->width, e->height);
+    cairo_set_source_surface(mask.cr(), pic.surface(), 0, 0);
+    cairo_paint(mask.cr());
     cairo_t* t = pic.cr();
     cairo_set_operator(t, CAIRO_OPERATOR_MULTIPLY);
     Rgb col = rgb(tint);
     cairo_set_source_rgb(t, col.r, col.g, col.b);
-    cairo_mask_surface(t, pic.surface(), 0, 0);
+    cairo_mask_surface(t, mask.surface(), 0, 0);
   }
   const double zoom = 2.2, offset = (kW - 480) * -0.201;
   double ex = kW / 2 + (x - kW / 2) * zoom;
