@@ -195,6 +195,10 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, Vec2 designPoint, 
   };
   if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) release();
 
+  // A touch id is claimed afresh at each touch-down, and claims end with the touch even
+  // when nobody may hear about it.
+  if (phase != TouchPhase::Moved && (phase == TouchPhase::Began || !m_enabled)) forgetClaims(id);
+
   if (!m_enabled) {
     if (phase == TouchPhase::Began) release();
     return;
@@ -211,7 +215,8 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, Vec2 designPoint, 
     event.setCurrentTarget(l->m_node);
     if (phase == TouchPhase::Began) {
       if (!isActive(*l) || !l->onTouchBegan) continue;
-      bool claimed = l->onTouchBegan(touch, &event);
+      auto began = l->onTouchBegan;  // the callback may replace itself
+      bool claimed = began(touch, &event);
       if (claimed && l->m_registered) {
         l->m_claimed.push_back(id);
         anyClaimed = true;
@@ -253,6 +258,14 @@ void EventDispatcher::dispatchKey(KeyCode code, bool pressed) {
   }
   --m_dispatching;
   if (!m_dispatching) compact();
+}
+
+void EventDispatcher::forgetClaims(int id) {
+  for (EventListener* l : m_listeners) {
+    if (!l || l->m_kind != EventListener::Kind::TouchOneByOne) continue;
+    auto& claimed = static_cast<EventListenerTouchOneByOne*>(l)->m_claimed;
+    claimed.erase(std::remove(claimed.begin(), claimed.end(), id), claimed.end());
+  }
 }
 
 void EventDispatcher::cancelAllTouches() {

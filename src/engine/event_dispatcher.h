@@ -50,7 +50,8 @@ class EventDispatcher {
   /// Forgets everything about `node` (it is being destroyed).
   void forgetTarget(Node* node);
 
-  /// While disabled (during a scene transition) no event is delivered.
+  /// While disabled (during a scene transition) no event is delivered; touches that end
+  /// meanwhile are forgotten by the listeners that held them.
   void setEnabled(bool enabled) { m_enabled = enabled; }
   bool isEnabled() const { return m_enabled; }
 
@@ -71,6 +72,7 @@ class EventDispatcher {
   std::vector<RefPtr<EventListener>> orderedListeners(EventListener::Kind kind) const;
   bool isActive(const EventListener& listener) const;
   void add(EventListener* listener, Node* node, int priority);
+  void forgetClaims(int id);
   void compact();
 
   std::vector<EventListener*> m_listeners;  // one reference each; null = removed in a dispatch

@@ -25,6 +25,8 @@ void TransitionScene::onEnter() {
   m_elapsed = 0;
   m_finished = false;
   scheduleUpdate();
+  // Touches in progress end here, as cancelled, while their listeners can still hear it.
+  Director::shared().getEventDispatcher().cancelAllTouches();
   Director::shared().getEventDispatcher().setEnabled(false);
   if (m_out && m_out->isRunning()) {
     m_out->onExitTransitionDidStart();

@@ -248,3 +248,25 @@ TEST_F(InputTest, ALayerFrozenUnderADialogStillHearsTouchesAndTheBackKey) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InputTest, ASceneFadeCancelsTouchesInProgressAndMutesInputUntilItEnds) {
+  addProbe(scene, "old", 0, true);
+  dispatcher().dispatchTouch(TouchPhase::Began, 0, Vec2(1, 1));
+  Scene* next = Scene::create();
+  addProbe(next, "new", 0, true);
+  Director::shared().replaceScene(next, 0.2f);
+  Director::shared().stepFrame(0.1f);  // the fade starts
+  EXPECT_EQ(log, (std::vector<std::string>{"old began", "old cancelled"}));
+  dispatcher().dispatchTouch(TouchPhase::Ended, 0, Vec2(1, 1));
+  dispatcher().dispatchTouch(TouchPhase::Began, 1, Vec2(1, 1));
+  Director::shared().stepFrame(0.1f);
+  Director::shared().stepFrame(0.1f);  // the fade is over
+  dispatcher().dispatchTouch(TouchPhase::Ended, 1, Vec2(1, 1));  // began while muted
+  tap(Vec2(2, 2));
+  EXPECT_EQ(log, (std::vector<std::string>{"old began", "old cancelled", "new began", "new moved",
+                                           "new ended"}));
+}
+
+}  // namespace
