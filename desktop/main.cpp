@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/autoplay.h"
 #include "desktop/runner.h"
 #include "desktop/runner_options.h"
 
@@ -20,13 +21,18 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  desktop::RunnerHooks hooks;
-  // The autoplay driver and its report plug in here through the hooks.
   if (!options.autoplay.empty()) {
-    std::fprintf(stderr,
-                 "tavrin-cricket: no autoplay driver in this build; --autoplay %s is ignored\n",
-                 options.autoplay.c_str());
+    // The bot plays one match; the run ends with it.
+    desktop::Autoplay bot(desktop::autoplayConfigFrom(options));
+    int status = desktop::runGame(desktop::autoplayRunnerOptions(options), bot.hooks());
+    const desktop::AutoplayReport& r = bot.report();
+    std::fprintf(stderr, "tavrin-cricket: autoplay %s: %s, %d/%d in %d balls, %ld frames%s%s\n",
+                 r.mode.c_str(), r.result.c_str(), r.runs, r.wickets, r.balls, r.frames,
+                 r.error.empty() ? "" : "; ", r.error.c_str());
+    return status;
   }
+
+  desktop::RunnerHooks hooks;
   hooks.atEnd = [](desktop::RunContext& c) {
     std::fprintf(stderr, "tavrin-cricket: %ld frames, %zu host calls\n", c.frame,
                  c.host.calls().size());

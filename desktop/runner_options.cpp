@@ -48,6 +48,10 @@ bool parseConfigEntry(const std::string& text, host::RemoteConfig& config) {
 
 }  // namespace
 
+bool isAutoplayMode(const std::string& mode) {
+  return mode == "quick" || mode == "versus" || mode == "chase" || mode == "tournament";
+}
+
 std::string runnerUsage() {
   return "usage: tavrin-cricket [options]\n"
          "  --headless               no window: dummy video and audio, software renderer\n"
@@ -60,8 +64,12 @@ std::string runnerUsage() {
          "  --assets DIR             the asset pack directory\n"
          "  --seed N                 seed both random sources\n"
          "  --start-time SECONDS     the game clock at frame 0 (headless default 1767225600)\n"
-         "  --autoplay MODE          let the autoplay driver play (e.g. quick)\n"
-         "  --report FILE            write the autoplay report to FILE\n"
+         "  --autoplay MODE          the bot plays one match: quick, versus, chase or tournament\n"
+         "  --report FILE            write the autoplay report (JSON) to FILE\n"
+         "  --balls N                autoplay: leave the match after N balls\n"
+         "  --resume                 autoplay: continue the saved tournament\n"
+         "  --overs N                autoplay: quick play over N overs\n"
+         "  --skill PERCENT          autoplay: share of balls the bot times well\n"
          "  --log-host-calls         log every host call\n"
          "  desktop host:\n"
          "  --no-video               no rewarded video available\n"
@@ -154,8 +162,38 @@ ParseResult parseRunnerOptions(const std::vector<std::string>& args) {
       o.startTime = t;
     } else if (a == "--autoplay") {
       if (!value(o.autoplay)) break;
+      if (!isAutoplayMode(o.autoplay)) {
+        result.error = "--autoplay wants quick, versus, chase or tournament, got \"" + o.autoplay + "\"";
+        break;
+      }
     } else if (a == "--report") {
       if (!value(o.reportPath)) break;
+    } else if (a == "--balls") {
+      long n = 0;
+      if (!value(v)) break;
+      if (!parseNumber(v, n) || n < 0) {
+        result.error = "--balls wants a count of 0 or more, got \"" + v + "\"";
+        break;
+      }
+      o.autoplayBalls = n;
+    } else if (a == "--resume") {
+      o.autoplayResume = true;
+    } else if (a == "--overs") {
+      int n = 0;
+      if (!value(v)) break;
+      if (!parseNumber(v, n) || n < 1 || n > 100) {
+        result.error = "--overs wants 1 to 100 overs, got \"" + v + "\"";
+        break;
+      }
+      o.autoplayOvers = n;
+    } else if (a == "--skill") {
+      int n = 0;
+      if (!value(v)) break;
+      if (!parseNumber(v, n) || n < 0 || n > 100) {
+        result.error = "--skill wants a percentage 0 to 100, got \"" + v + "\"";
+        break;
+      }
+      o.autoplaySkill = n;
     } else if (a == "--purchase") {
       if (!value(v)) break;
       if (v == "succeed") {
@@ -190,6 +228,17 @@ ParseResult parseRunnerOptions(const std::vector<std::string>& args) {
       result.error = "unknown option \"" + a + "\"";
       break;
     }
+  }
+  if (result.ok()) {
+    // The autoplay options only make sense with the mode they belong to.
+    const bool playing = !o.autoplay.empty();
+    if (!playing && (o.autoplayBalls || o.autoplayResume || o.autoplayOvers || o.autoplaySkill ||
+                     !o.reportPath.empty()))
+      result.error = "--report, --balls, --resume, --overs and --skill need --autoplay";
+    else if (o.autoplayResume && o.autoplay != "tournament")
+      result.error = "--resume continues a tournament: it needs --autoplay tournament";
+    else if (o.autoplayOvers && o.autoplay != "quick")
+      result.error = "--overs sets the overs of quick play: it needs --autoplay quick";
   }
   return result;
 }

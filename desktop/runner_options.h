@@ -38,9 +38,18 @@ struct RunnerOptions {
   std::optional<long> startTime;
   /// Log every host call as it happens.
   bool logHostCalls = false;
-  /// Autoplay mode (e.g. "quick") and report file, for the autoplay driver.
+  /// Autoplay mode ("quick", "versus", "chase" or "tournament"; empty: nobody plays) and
+  /// report file, for the autoplay driver.
   std::string autoplay;
   std::string reportPath;
+  /// Autoplay: leave the match after this many balls (a tournament's save stays).
+  std::optional<long> autoplayBalls;
+  /// Autoplay: continue the saved tournament (tournament mode only).
+  bool autoplayResume = false;
+  /// Autoplay: quick play over this many overs instead of the drawn count (quick mode only).
+  std::optional<int> autoplayOvers;
+  /// Autoplay: percentage of balls the bot times well (nullopt: the mode's default).
+  std::optional<int> autoplaySkill;
   /// How the desktop host answers (video, network, purchases, ...).
   host::DesktopHostConfig hostConfig;
   /// "--help" was given.
@@ -58,6 +67,9 @@ struct ParseResult {
   std::string error;
   bool ok() const { return error.empty(); }
 };
+
+/// The modes --autoplay accepts.
+bool isAutoplayMode(const std::string& mode);
 
 /// Parses the arguments after the program name.
 ParseResult parseRunnerOptions(const std::vector<std::string>& args);

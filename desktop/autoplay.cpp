@@ -1,0 +1,452 @@
+#include "desktop/autoplay.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "desktop/autoplay_match.h"
+#include "engine/director.h"
+#include "engine/file_utils.h"
+#include "engine/log.h"
+#include "engine/menu.h"
+#include "engine/renderer.h"
+#include "engine/view.h"
+#include "manager/game_manager.h"
+#include "manager/store_keys.h"
+
+namespace desktop {
+
+namespace {
+
+// Level states and message screens the bot reacts to (the match layer's numbers).
+constexpr int kNewBall = 1;
+constexpr int kDelivery = 2;
+constexpr int kBallHit = 3;
+
+constexpr int kSetup = 1, kRestart = 2, kWon = 3, kOver = 4, kOverUp = 5, kMilestone = 6,
+              kWheel = 7, kScoreboard = 8, kChallengeOffer = 9, kChallengePassed = 10,
+              kChallengeFailed = 11, kReview = 12, kExtraWicket = 13, kAddOns = 14, kPaused = 15,
+              kOutOfEnergy = 16, kSetupAddOns = 17;
+
+constexpr int kWheelSpinTag = 2222;
+constexpr int kWheelReady = 1;
+constexpr int kWheelShowsResult = 3;
+
+// A press that has not changed anything after this many frames is made again.
+constexpr int kPressRetryFrames = 20;
+// Taps on a button before the bot presses it through its callback instead.
+constexpr int kTapsBeforeForcing = 3;
+// Frames a screen may show no button the bot is looking for before it gives up.
+constexpr int kMissingButtonFrames = 180;
+// Frames between two attempts at opening the pause screen to leave.
+constexpr int kLeaveRetryFrames = 30;
+
+// The bot's own generator (splitmix64): its choices repeat with the seed and do not draw
+// from the game's sources, so the game sees the same numbers whatever the bot decides.
+std::uint64_t nextRandom(std::uint64_t& state) {
+  std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
+GameManager* manager() { return GameManager::m_mySingleton; }
+
+}  // namespace
+
+// ---- Modes and options ------------------------------------------------------------------------
+
+std::optional<AutoplayMode> parseAutoplayMode(const std::string& name) {
+  if (name == "quick") return AutoplayMode::Quick;
+  if (name == "versus") return AutoplayMode::Versus;
+  if (name == "chase") return AutoplayMode::Chase;
+  if (name == "tournament") return AutoplayMode::Tournament;
+  return std::nullopt;
+}
+
+const char* autoplayModeName(AutoplayMode mode) {
+  switch (mode) {
+    case AutoplayMode::Quick: return "quick";
+    case AutoplayMode::Versus: return "versus";
+    case AutoplayMode::Chase: return "chase";
+    case AutoplayMode::Tournament: return "tournament";
+  }
+  return "quick";
+}
+
+int defaultSkill(AutoplayMode mode) { return mode == AutoplayMode::Tournament ? 60 : 90; }
+
+AutoplayConfig autoplayConfigFrom(const RunnerOptions& o) {
+  AutoplayConfig c;
+  c.mode = parseAutoplayMode(o.autoplay).value_or(AutoplayMode::Quick);
+  c.seed = o.seed.value_or(1);
+  c.leaveAfterBalls = o.autoplayBalls;
+  c.resume = o.autoplayResume;
+  c.overs = o.autoplayOvers;
+  c.skill = o.autoplaySkill.value_or(defaultSkill(c.mode));
+  c.screenshotDir = o.screenshotDir;
+  c.reportPath = o.reportPath;
+  return c;
+}
+
+RunnerOptions autoplayRunnerOptions(RunnerOptions o) {
+  if (!o.seed) o.seed = 1;
+  if (!o.frames) o.frames = kAutoplayFrameCap;
+  o.screenshotDir.clear();
+  return o;
+}
+
+// ---- Decisions --------------------------------------------------------------------------------
+
+int tapLeadTicks(int shotId) {
+  constexpr int kAnimStep = 55;
+  const bool leadIn = shotId >= 18 && shotId <= 20;
+  const int frameTime = leadIn ? 100 : 200;
+  const int contactFrames = leadIn ? 3 : 1;
+  const int ticksPerFrame = (frameTime + kAnimStep - 1) / kAnimStep;
+  return contactFrames * ticksPerFrame;
+}
+
+bool shouldTap(const MatchSnapshot& s, const BallPlan& plan, bool tappedThisBall) {
+  if (tappedThisBall || s.levelState != kDelivery || s.ballBlocked) return false;
+  const int lead = tapLeadTicks(s.shotType);
+  if (plan.timed) return s.ballStep >= s.hitStep - lead;
+  // Too early: the contact frame must come before the window opens, or the bot leaves it.
+  const int margin = static_cast<int>(std::ceil(s.timingWindow)) + 2;
+  return s.hitStep - lead - margin >= s.ballStep;
+}
+
+ScreenAnswer answerFor(int screenId, const MatchSnapshot& s, bool leaving) {
+  using K = ScreenAnswer::Kind;
+  auto press = [](const char* button, const char* alternative = "") {
+    ScreenAnswer a;
+    a.kind = K::Press;
+    a.button = button;
+    a.alternative = alternative;
+    return a;
+  };
+  switch (screenId) {
+    case kSetup:
+    case kAddOns:
+    case kSetupAddOns: return press("GO");
+    case kRestart: return press("NO");
+    case kWon:
+    case kOver: return press("MENU");
+    case kOverUp:
+    case kMilestone:
+    case kChallengePassed:
+    case kChallengeFailed: return press("RESUME");
+    case kScoreboard: return press("RESUME");
+    case kChallengeOffer: return press("ACCEPT");
+    case kReview: return press("SKIP");
+    // An owned extra wicket is taken (only RESUME is shown); one that costs coins is not.
+    case kExtraWicket: return press("RESUME", "END GAME");
+    case kPaused: return leaving ? press("END GAME") : press("RESUME");
+    case kWheel: {
+      ScreenAnswer a;
+      if (s.wheelState == kWheelReady) {
+        a.kind = K::PressTag;
+        a.itemTag = kWheelSpinTag;
+      } else if (s.wheelState == kWheelShowsResult) {
+        a.kind = K::TapAnywhere;
+      }
+      return a;
+    }
+    case kOutOfEnergy:
+    default: {
+      ScreenAnswer a;
+      a.kind = K::GiveUp;
+      return a;
+    }
+  }
+}
+
+std::optional<std::string> resultFor(int screenId, AutoplayMode mode, const MatchSnapshot& s) {
+  if (screenId == kWon) return std::string(results::kWon);
+  if (screenId != kOver) return std::nullopt;
+  switch (mode) {
+    case AutoplayMode::Tournament: return std::string(results::kInningsOver);
+    case AutoplayMode::Versus: return std::string(results::kTurnPassed);
+    case AutoplayMode::Quick:
+    case AutoplayMode::Chase:
+      // One run short of the target is a tie (the target is the score to beat plus one).
+      return std::string(s.score == s.target - 1 ? results::kTied : results::kLost);
+  }
+  return std::nullopt;
+}
+
+// ---- The driver -------------------------------------------------------------------------------
+
+Autoplay::Autoplay(AutoplayConfig config) : m_config(std::move(config)) {
+  m_rng = m_config.seed ^ 0xA5A5F00DCAFEull;
+  m_report.mode = autoplayModeName(m_config.mode);
+  m_report.seed = m_config.seed;
+}
+
+RunnerHooks Autoplay::hooks() {
+  RunnerHooks h;
+  h.beforeLaunch = [this](RunContext& c) { beforeLaunch(c); };
+  h.beforeFrame = [this](RunContext& c) { beforeFrame(c); };
+  h.afterFrame = [this](RunContext& c) { afterFrame(c); };
+  h.atEnd = [this](RunContext& c) { atEnd(c); };
+  return h;
+}
+
+void Autoplay::beforeLaunch(RunContext& c) {
+  // Match-making answers a first turn with a new opponent and a chase with a friend's score.
+  host::DesktopHostConfig& hc = c.host.config();
+  if (m_config.mode == AutoplayMode::Versus) hc.opponentScore = -1;
+  if (m_config.mode == AutoplayMode::Chase && hc.opponentScore < 0) hc.opponentScore = kDefaultChaseScore;
+  if (!m_config.screenshotDir.empty()) engine::FileUtils::createDirectories(m_config.screenshotDir);
+}
+
+bool Autoplay::enterMatch(RunContext& c) {
+  GameManager* g = GameManager::sharedGameManager();
+  m_report.coinsBefore = g->getMyVuduDarav();
+  m_report.energyBefore = g->getIntegerForKey(keys::GDS_TR_LIVES2V19);
+
+  switch (m_config.mode) {
+    case AutoplayMode::Tournament:
+      g->setTournamentPreset();
+      if (m_config.resume && !GameManager::IsTournamentSaved()) {
+        m_report.error = "no saved tournament to resume";
+        return false;
+      }
+      // A new innings replaces whatever was saved.
+      if (!m_config.resume) g->setTournamentFlagData(false);
+      break;
+    case AutoplayMode::Quick: {
+      g->setQuickPlayPreset();
+      if (m_config.overs) {
+        const int rate = g->totalOvers > 0 ? g->targetRuns / g->totalOvers : 0;
+        g->totalOvers = *m_config.overs;
+        g->targetRuns = rate * g->totalOvers;
+      }
+      break;
+    }
+    case AutoplayMode::Versus:
+    case AutoplayMode::Chase: {
+      // The mode screen asks the host for an opponent; the host writes the name (and in a
+      // chase the friend's score and reward) into the store with its answer.
+      g->_getRandomBuddy();
+      c.host.flush();
+      if (m_config.mode == AutoplayMode::Versus) {
+        g->setVersusFirstTurnPreset();
+      } else {
+        g->setVersusChasePreset(g->getIntegerForKey(keys::FRND2_CH_DATA_SCORE));
+      }
+      break;
+    }
+  }
+  if (m_config.adjustSettings) m_config.adjustSettings(*g);
+  m_report.target = g->targetRuns;
+  m_report.overs = g->totalOvers;
+  m_report.wicketsAvailable = g->totalWickets;
+  g->SwitchState(STATE_IN_GAME);
+  return true;
+}
+
+void Autoplay::finish(RunContext& c, int status, const std::string& error) {
+  if (!error.empty() && m_report.error.empty()) m_report.error = error;
+  if (!error.empty()) engine::log("autoplay: %s", error.c_str());
+  m_phase = Phase::Done;
+  c.exitStatus = status;
+  c.stopRequested = true;
+}
+
+void Autoplay::tapAt(float x, float y) {
+  engine::View* view = engine::Director::shared().getView();
+  if (!view) return;
+  engine::Vec2 p = view->designToFramePixels(engine::Vec2(x, y));
+  view->queueTouchBegan(0, p.x, p.y);
+  view->queueTouchEnded(0, p.x, p.y);
+}
+
+void Autoplay::screenshot(const std::string& name) {
+  if (m_config.screenshotDir.empty()) return;
+  engine::Renderer* renderer = engine::Director::shared().getRenderer();
+  if (!renderer) return;
+  std::string path = m_config.screenshotDir + "/" + name;
+  if (!renderer->saveScreenshot(path)) engine::log("autoplay: cannot write %s", path.c_str());
+}
+
+void Autoplay::beforeFrame(RunContext& c) {
+  m_frame = c.frame;
+  if (m_phase == Phase::Done) return;
+  if (m_phase == Phase::Launching) {
+    // One frame of the main menu first, as a player would see it.
+    if (c.frame < 1) return;
+    if (!enterMatch(c)) {
+      finish(c, kAutoplayUnfinished, m_report.error);
+      return;
+    }
+    m_phase = Phase::Playing;
+    return;
+  }
+
+  MatchSnapshot s = autoplay_match::snapshot();
+  if (s.gameState != STATE_IN_GAME) {
+    // The match was left: through a result screen, by the bot leaving, or otherwise.
+    if (m_leftAt < 0) m_leftAt = c.frame;
+    if (c.frame - m_leftAt >= m_config.settleFrames) {
+      if (m_resultSeen || m_leaving)
+        finish(c, 0);
+      else
+        finish(c, kAutoplayUnfinished, "the match was left before a result");
+    }
+    return;
+  }
+  if (!s.layerOnStage) return;  // still fading in
+  m_report.runs = s.score;
+  m_report.wickets = s.wickets;
+  m_report.balls = s.balls;
+  m_report.resumed = s.matchResumed;
+
+  if (s.msgState != 0) {
+    answerScreen(c, s);
+    return;
+  }
+  if (m_config.leaveAfterBalls && s.balls >= *m_config.leaveAfterBalls && s.levelState == kNewBall) {
+    // Leave between balls, the way a player does: the back key opens the pause screen,
+    // whose END GAME then takes the match to the main menu.
+    if (!m_leaving || c.frame - m_lastPress >= kLeaveRetryFrames) {
+      m_leaving = true;
+      m_lastPress = c.frame;
+      if (engine::View* view = engine::Director::shared().getView()) {
+        view->queueKeyPressed(engine::KeyCode::Back);
+        view->queueKeyReleased(engine::KeyCode::Back);
+      }
+    }
+    return;
+  }
+  bat(s);
+}
+
+void Autoplay::bat(const MatchSnapshot& s) {
+  if (s.levelState != m_lastLevelState) {
+    if (s.levelState == kNewBall) {
+      m_plan.timed = static_cast<int>(nextRandom(m_rng) % 100) < m_config.skill;
+      m_tapped = false;
+      m_tapPointKnown = false;
+    }
+    if (s.levelState == kBallHit && m_lastLevelState == kDelivery) ++m_report.hits;
+    m_lastLevelState = s.levelState;
+  }
+  if (!shouldTap(s, m_plan, m_tapped)) return;
+  if (!m_tapPointKnown) {
+    engine::Vec2 p = autoplay_match::freeTapPoint();
+    m_tapX = p.x;
+    m_tapY = p.y;
+    m_tapPointKnown = true;
+  }
+  tapAt(m_tapX, m_tapY);
+  m_tapped = true;
+  ++m_report.swings;
+}
+
+void Autoplay::answerScreen(RunContext& c, const MatchSnapshot& s) {
+  if (m_screen != s.msgState) return;  // not yet noted (it opened during this frame's update)
+  if (c.frame - m_screenSince < m_config.thinkFrames) return;
+  if (m_lastPress >= 0 && c.frame - m_lastPress < kPressRetryFrames) return;
+
+  ScreenAnswer a = answerFor(s.msgState, s, m_leaving);
+  engine::MenuItem* item = nullptr;
+  switch (a.kind) {
+    case ScreenAnswer::Kind::Wait: return;
+    case ScreenAnswer::Kind::GiveUp: {
+      char why[64];
+      std::snprintf(why, sizeof why, "no answer to message screen %d", s.msgState);
+      finish(c, kAutoplayUnfinished, why);
+      return;
+    }
+    case ScreenAnswer::Kind::TapAnywhere:
+      // Low in the middle: clear of the screen's own buttons.
+      tapAt(320, 120);
+      m_lastPress = c.frame;
+      return;
+    case ScreenAnswer::Kind::Press:
+      item = autoplay_match::findScreenItem(a.button);
+      if (!item && !a.alternative.empty()) item = autoplay_match::findScreenItem(a.alternative);
+      break;
+    case ScreenAnswer::Kind::PressTag: item = autoplay_match::findScreenItemByTag(a.itemTag); break;
+  }
+  if (!item) {
+    if (c.frame - m_screenSince > kMissingButtonFrames) {
+      char why[96];
+      std::snprintf(why, sizeof why, "message screen %d shows no \"%s\" button", s.msgState,
+                    a.kind == ScreenAnswer::Kind::PressTag ? "tagged" : a.button.c_str());
+      finish(c, kAutoplayUnfinished, why);
+    }
+    return;
+  }
+  if (m_pressesOnScreen < kTapsBeforeForcing) {
+    engine::Vec2 p = autoplay_match::worldCentre(item);
+    tapAt(p.x, p.y);
+  } else {
+    item->activate();
+    ++m_report.forcedPresses;
+  }
+  ++m_pressesOnScreen;
+  m_lastPress = c.frame;
+}
+
+void Autoplay::noteScreen(RunContext& c, const MatchSnapshot& s) {
+  if (s.gameState != STATE_IN_GAME || s.msgState == m_screen) return;
+  m_screen = s.msgState;
+  m_screenSince = c.frame;
+  m_pressesOnScreen = 0;
+  m_lastPress = -1;
+  if (m_screen == 0) return;
+  m_report.screens.push_back(m_screen);
+  if (std::optional<std::string> result = resultFor(m_screen, m_config.mode, s)) {
+    m_report.result = *result;
+    m_report.runs = s.score;
+    m_report.wickets = s.wickets;
+    m_report.balls = s.balls;
+    m_resultSeen = true;
+  }
+}
+
+void Autoplay::afterFrame(RunContext& c) {
+  if (m_phase != Phase::Playing) return;
+  MatchSnapshot s = autoplay_match::snapshot();
+  noteScreen(c, s);
+  // The screen as the bot is about to answer it (it has been drawn by now).
+  if (m_screen != 0 && s.msgState == m_screen && c.frame - m_screenSince == m_config.thinkFrames - 1) {
+    char name[64];
+    std::snprintf(name, sizeof name, "%03d_screen%02d_f%06ld.png", ++m_shots, m_screen, c.frame);
+    screenshot(name);
+  }
+}
+
+void Autoplay::atEnd(RunContext& c) {
+  m_report.frames = c.frame;
+  if (m_phase != Phase::Done && c.exitStatus == 0) {
+    c.exitStatus = kAutoplayUnfinished;
+    if (m_report.error.empty())
+      m_report.error = m_phase == Phase::Launching ? "the game ended before the match began"
+                                                   : "the run ended before a result";
+  }
+  if (m_leaving && !m_resultSeen) m_report.result = results::kStopped;
+  if (GameManager* g = manager()) {
+    m_report.coinsAfter = g->getMyVuduDarav();
+    m_report.energyAfter = g->getIntegerForKey(keys::GDS_TR_LIVES2V19);
+    m_report.highScoreQuickPlay = g->getIntegerForKey(keys::GDS_HIGHSCORE_QUICK_PLAY);
+    m_report.highScoreTournament = g->getIntegerForKey(keys::GDS_HIGHSCORE_TOURNAMENT);
+    m_report.tournamentSaved = GameManager::IsTournamentSaved();
+    const int row = m_config.mode == AutoplayMode::Tournament ? 1 : 0;
+    m_report.matchRecords.assign(std::begin(g->matchRecords[row]), std::end(g->matchRecords[row]));
+  }
+  takeCallLog(c.host.calls(), m_report);
+  char name[48];
+  std::snprintf(name, sizeof name, "end_f%06ld.png", c.frame);
+  screenshot(name);
+  if (!m_config.reportPath.empty()) {
+    std::string error;
+    if (!writeReportFile(m_config.reportPath, m_report, &error)) {
+      std::fprintf(stderr, "tavrin-cricket: %s\n", error.c_str());
+      if (c.exitStatus == 0) c.exitStatus = 1;
+    }
+  }
+}
+
+}  // namespace desktop

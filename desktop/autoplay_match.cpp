@@ -1,0 +1,117 @@
+#include "desktop/autoplay_match.h"
+
+#include <functional>
+
+#include "engine/director.h"
+#include "engine/label.h"
+#include "engine/menu.h"
+#include "engine/node.h"
+#include "engine/scene.h"
+#include "manager/game_manager.h"
+#include "match/game_layer_cric.h"
+
+namespace desktop::autoplay_match {
+
+namespace {
+
+bool shownOnScreen(const engine::Node* n) {
+  for (; n; n = n->getParent())
+    if (!n->isVisible()) return false;
+  return true;
+}
+
+bool hasCaption(const engine::Node* node, const std::string& caption) {
+  if (const auto* label = dynamic_cast<const engine::Label*>(node))
+    if (label->isVisible() && label->getString() == caption) return true;
+  for (const engine::Node* child : node->getChildren())
+    if (hasCaption(child, caption)) return true;
+  return false;
+}
+
+// Every shown, enabled menu item under `root` (menus that are disabled hold none).
+void forEachItem(const engine::Node* root, const std::function<void(engine::MenuItem*)>& f) {
+  if (!root->isVisible()) return;
+  if (const auto* menu = dynamic_cast<const engine::Menu*>(root))
+    if (!menu->isEnabled()) return;
+  for (engine::Node* child : root->getChildren()) {
+    if (auto* item = dynamic_cast<engine::MenuItem*>(child)) {
+      if (item->isVisible() && item->isEnabled()) f(item);
+      continue;
+    }
+    forEachItem(child, f);
+  }
+}
+
+bool itemContains(const engine::MenuItem* item, engine::Vec2 world) {
+  engine::Vec2 local = item->convertToNodeSpace(world);
+  engine::Size size = item->getContentSize();
+  return engine::Rect(0, 0, size.width, size.height).containsPoint(local);
+}
+
+}  // namespace
+
+MatchSnapshot snapshot() {
+  MatchSnapshot s;
+  GameManager* g = GameManager::m_mySingleton;
+  if (!g) return s;
+  s.gameState = g->currentState;
+  s.msgState = g->ingame_msg_state;
+  GameLayer_Cric* layer = g->gameLayer;
+  if (!layer) return s;
+  engine::Scene* running = engine::Director::shared().getRunningScene();
+  s.layerOnStage = running && layer->getParent() == running && layer->isRunning();
+  return s;
+}
+
+engine::Node* messageScreen() {
+  GameManager* g = GameManager::m_mySingleton;
+  if (!g || !g->gameLayer) return nullptr;
+  return g->gameLayer->getChildByTag(kScreenLayerTag);
+}
+
+engine::MenuItem* findScreenItem(const std::string& caption) {
+  engine::Node* screen = messageScreen();
+  if (!screen || !shownOnScreen(screen)) return nullptr;
+  engine::MenuItem* found = nullptr;
+  forEachItem(screen, [&](engine::MenuItem* item) {
+    if (!found && hasCaption(item, caption)) found = item;
+  });
+  return found;
+}
+
+engine::MenuItem* findScreenItemByTag(int tag) {
+  engine::Node* screen = messageScreen();
+  if (!screen || !shownOnScreen(screen)) return nullptr;
+  engine::MenuItem* found = nullptr;
+  forEachItem(screen, [&](engine::MenuItem* item) {
+    if (!found && item->getTag() == tag) found = item;
+  });
+  return found;
+}
+
+engine::Vec2 worldCentre(const engine::Node* node) {
+  engine::Size size = node->getContentSize();
+  return node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+}
+
+bool isOnMenuItem(engine::Vec2 point) {
+  engine::Scene* scene = engine::Director::shared().getRunningScene();
+  if (!scene) return false;
+  bool on = false;
+  forEachItem(scene, [&](engine::MenuItem* item) { on = on || itemContains(item, point); });
+  return on;
+}
+
+engine::Vec2 freeTapPoint() {
+  // Design coordinates (640 x 960, y up): the field below the middle first, where the
+  // batsman stands, then further out.
+  static constexpr float kCandidates[][2] = {{320, 400}, {320, 300}, {200, 400}, {440, 400},
+                                             {320, 520}, {160, 250}, {480, 250}, {320, 160}};
+  for (const auto& c : kCandidates) {
+    engine::Vec2 p(c[0], c[1]);
+    if (!isOnMenuItem(p)) return p;
+  }
+  return engine::Vec2(kCandidates[0][0], kCandidates[0][1]);
+}
+
+}  // namespace desktop::autoplay_match

@@ -1,0 +1,43 @@
+// What the autoplay bot reads from a running match and where it finds the buttons of the
+// message screens: the match layer's numbers (through GameManager's pointer to it) and the
+// scene graph of the screen laid over it.
+//
+// Owns nothing: every pointer returned points into the running scene (not owned; valid
+// until the next frame changes the scene). Depends on: the engine's nodes, menus, labels and
+// director, GameManager and the match layer.
+#pragma once
+
+#include <string>
+
+#include "desktop/autoplay.h"
+#include "engine/types.h"
+
+namespace engine {
+class MenuItem;
+class Node;
+}  // namespace engine
+
+namespace desktop::autoplay_match {
+
+/// Tags of a message screen: the screen layer on the match layer, its menu on the screen.
+inline constexpr int kScreenLayerTag = 1111;
+inline constexpr int kScreenMenuTag = 1000;
+
+/// The game as the bot sees it now.
+MatchSnapshot snapshot();
+/// The layer of the message screen now up, or null.
+engine::Node* messageScreen();
+/// The menu item of the message screen whose caption (a label anywhere inside the item)
+/// reads `caption`, shown and enabled; null when there is none.
+engine::MenuItem* findScreenItem(const std::string& caption);
+/// The same by the item's tag.
+engine::MenuItem* findScreenItemByTag(int tag);
+/// The centre of `node`'s content box in world (design) coordinates.
+engine::Vec2 worldCentre(const engine::Node* node);
+/// A design point for a batting tap that lies on no shown menu item of the running scene
+/// (HUD buttons, the challenge alert), preferring the middle of the field.
+engine::Vec2 freeTapPoint();
+/// True when `point` (design) falls on a shown, enabled menu item of the running scene.
+bool isOnMenuItem(engine::Vec2 point);
+
+}  // namespace desktop::autoplay_match

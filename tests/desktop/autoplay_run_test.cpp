@@ -1,0 +1,118 @@
+// The autoplay driver run in process through the runner: the settings it writes for each
+// mode, how it enters the match, and how a run that cannot finish says why.
+#include "desktop/autoplay.h"
+#include "desktop/runner.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/store.h"
+#include "manager/game_manager.h"
+
+namespace {
+
+using desktop::AutoplayMode;
+
+class AutoplayRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir = std::filesystem::path(std::getenv("TC_DATA_DIR")) / "autoplay" / info->name();
+    std::filesystem::remove_all(dir);
+    options.headless = true;
+    options.frameSize = engine::Size(320, 480);
+    options.dataDir = (dir / "data").string();
+    options.seed = 5;
+  }
+
+  desktop::AutoplayReport run(desktop::AutoplayConfig config, int* status = nullptr) {
+    options.autoplay = desktop::autoplayModeName(config.mode);
+    desktop::Autoplay bot(std::move(config));
+    int s = desktop::runGame(desktop::autoplayRunnerOptions(options), bot.hooks());
+    if (status) *status = s;
+    return bot.report();
+  }
+
+  static bool hasCall(const desktop::AutoplayReport& r, const std::string& call) {
+    return std::find(r.hostCalls.begin(), r.hostCalls.end(), call) != r.hostCalls.end();
+  }
+
+  std::filesystem::path dir;
+  desktop::RunnerOptions options;
+};
+
+TEST_F(AutoplayRun, VersusFirstTurnTakesTheOpponentFromMatchMakingAndEntersTheMatch) {
+  options.frames = 30;
+  desktop::AutoplayConfig c;
+  c.mode = AutoplayMode::Versus;
+  int state = -1;
+  std::string opponent;
+  c.adjustSettings = [&](GameManager& g) {
+    state = g.currentState;
+    opponent = g.getStringForKey("FRND_CH_DATA_NAME");
+  };
+  int status = 0;
+  desktop::AutoplayReport r = run(c, &status);
+  EXPECT_EQ(state, STATE_MAIN_MENU) << "the settings are written from the main menu";
+  EXPECT_EQ(opponent, "Rahul");
+  EXPECT_TRUE(hasCall(r, "getRandomBuddy()"));
+  EXPECT_EQ(r.target, 10000);
+  EXPECT_EQ(r.overs, 3);
+  EXPECT_EQ(r.wicketsAvailable, 5);
+  // Thirty frames reach no result: the run says so and fails.
+  EXPECT_EQ(status, desktop::kAutoplayUnfinished);
+  EXPECT_EQ(r.result, "stopped");
+  EXPECT_NE(r.error.find("before a result"), std::string::npos) << r.error;
+  EXPECT_EQ(r.frames, 30);
+}
+
+TEST_F(AutoplayRun, ChaseTargetsTheFriendsScorePlusOne) {
+  struct Case { int hostScore; int target; };
+  for (Case k : {Case{-1, desktop::kDefaultChaseScore + 1}, Case{77, 78}, Case{0, 1}}) {
+    options.frames = 3;
+    options.hostConfig.opponentScore = k.hostScore;
+    desktop::AutoplayConfig c;
+    c.mode = AutoplayMode::Chase;
+    desktop::AutoplayReport r = run(c);
+    EXPECT_EQ(r.target, k.target) << "host score " << k.hostScore;
+    EXPECT_EQ(r.overs, 3);
+  }
+}
+
+TEST_F(AutoplayRun, QuickPlayKeepsTheDrawnRunRateOverTheOversAsked) {
+  options.frames = 3;
+  desktop::AutoplayConfig drawn;
+  drawn.mode = AutoplayMode::Quick;
+  desktop::AutoplayReport free = run(drawn);
+  ASSERT_GT(free.overs, 0);
+  const int rate = free.target / free.overs;
+  EXPECT_TRUE(free.overs == 5 || free.overs == 10 || free.overs == 15) << free.overs;
+
+  desktop::AutoplayConfig one = drawn;
+  one.overs = 1;
+  desktop::AutoplayReport r = run(one);  // the same seed draws the same level
+  EXPECT_EQ(r.overs, 1);
+  EXPECT_EQ(r.target, rate);
+}
+
+TEST_F(AutoplayRun, ResumingWithoutASavedTournamentStopsAndSaysWhy) {
+  options.frames = 100;
+  desktop::AutoplayConfig c;
+  c.mode = AutoplayMode::Tournament;
+  c.resume = true;
+  c.reportPath = (dir / "report.json").string();
+  int status = 0;
+  desktop::AutoplayReport r = run(c, &status);
+  EXPECT_EQ(status, desktop::kAutoplayUnfinished);
+  EXPECT_EQ(r.error, "no saved tournament to resume");
+  EXPECT_LT(r.frames, 5);
+  std::optional<desktop::AutoplayReport> written = desktop::readReportFile(c.reportPath);
+  ASSERT_TRUE(written);
+  EXPECT_EQ(written->error, r.error);
+}
+
+}  // namespace
