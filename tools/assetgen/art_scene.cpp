@@ -308,9 +308,13 @@ std::map<std::string, Painter> build() {
       c.fillRoundRect(lx[i] - 18, ly[i] - 10, 36, 20, 4, rgb(0xD8E4F8));
     }
     c.outlinedText("TAVRIN CRICKET", W(c) / 2, H(c) * 0.12, 110, rgb(kGold), rgb(kInk), 6);
-    // The stage the cheerleaders dance on, below the middle.
-    c.fillEllipse(W(c) / 2, H(c) * 0.64, W(c) * 0.3, H(c) * 0.05, rgb(0x1E6FD0), 0.8);
-    c.fillEllipse(W(c) / 2, H(c) * 0.64, W(c) * 0.27, H(c) * 0.04, rgb(0x6FB6F5), 0.6);
+    // The stage the cheerleaders dance on: their feet come to about 0.68 of the height.
+    const double sx = W(c) / 2, sy = H(c) * 0.68;
+    c.fillRoundRect(sx - W(c) * 0.24, sy, W(c) * 0.48, H(c) * 0.045, 18, rgb(0x0E2450));
+    c.ellipsePath(sx, sy, W(c) * 0.24, H(c) * 0.022);
+    c.fillPathVertical(sy - H(c) * 0.022, sy + H(c) * 0.022, rgb(0x3A7BD5), rgb(0x1E4F9A));
+    for (int i = 0; i < 9; ++i)
+      c.fillCircle(sx - W(c) * 0.2 + i * W(c) * 0.05, sy + H(c) * 0.03, 7, rgb(kGold));
     const double px = W(c) / 2, py = H(c) * 0.82;
     const double xy[] = {px - 60, py - 150, px + 60, py - 150, px + 110, py + 250, px - 110, py + 250};
     c.polygonPath(xy, 4);

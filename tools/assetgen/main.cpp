@@ -1,7 +1,8 @@
 // assetgen: writes the game's stand-in asset pack.
 //
 //   assetgen --out DIR [--fonts-from DIR] [--mp3-encoder PROG | --no-mp3]
-//            [--contact-sheet FILE [--filter TEXT] [--composite]] [--preview FILE.png]
+//            [--contact-sheet FILE [--filter TEXT] [--composite] [--cell PIXELS]]
+//            [--preview FILE.png]
 //            [--quiet]
 //
 // Pictures and sheets go to DIR/hd/ (the game's "hd" search path), sounds and fonts to
@@ -47,6 +48,7 @@ struct Options {
   std::string contactSheet;
   std::string filter;
   bool composite = false;
+  int cell = 150;
   std::string preview;
   bool quiet = false;
 };
@@ -54,7 +56,7 @@ struct Options {
 void usage() {
   std::fprintf(stderr,
                "usage: assetgen --out DIR [--fonts-from DIR] [--mp3-encoder PROG | --no-mp3]\n"
-               "                [--contact-sheet FILE [--filter TEXT] [--composite]]\n"
+               "                [--contact-sheet FILE [--filter TEXT] [--composite] [--cell PIXELS]]\n"
                "                [--preview FILE.png] [--quiet]\n");
 }
 
@@ -80,6 +82,11 @@ bool parse(int argc, char** argv, Options* o) {
       if (!value(&o->filter)) return false;
     } else if (a == "--preview") {
       if (!value(&o->preview)) return false;
+    } else if (a == "--cell") {
+      std::string v;
+      if (!value(&v)) return false;
+      o->cell = std::atoi(v.c_str());
+      if (o->cell < 40 || o->cell > 2000) return false;
     } else if (a == "--composite") {
       o->composite = true;
     } else if (a == "--quiet") {
@@ -329,7 +336,7 @@ bool writeContactSheet(const Options& o, std::string* error) {
     *error = "nothing matches the filter";
     return false;
   }
-  const int cell = 150, label = 22;
+  const int cell = o.cell, label = 22;
   const int cols = std::max(1, std::min(12, static_cast<int>(std::ceil(std::sqrt(shown.size() * 1.4)))));
   const int rows = static_cast<int>((shown.size() + cols - 1) / cols);
   Canvas sheet(cols * cell, rows * (cell + label));
