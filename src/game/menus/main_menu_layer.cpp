@@ -104,8 +104,9 @@ void MainMenuLayer::createMenuLayout() {
     engine::MenuItemImage* button;
     const char* title;
     const char* line;
-  } captions[] = {{versus, "VERSUS", "CHALLENGE OTHER PLAYERS"},
-                  {quick, "QUICK PLAY", "TARGET PRACTICE"}};
+    const char* icon;
+  } captions[] = {{versus, "VERSUS", "CHALLENGE OTHER PLAYERS", "icon_ch_to_friends.png"},
+                  {quick, "QUICK PLAY", "TARGET PRACTICE", "icon_quick_play.png"}};
   for (const auto& c : captions) {
     const engine::Size s = c.button->getContentSize();
     for (int shadow = 1; shadow >= 0; --shadow) {
@@ -124,6 +125,9 @@ void MainMenuLayer::createMenuLayout() {
     line->setColor(engine::Color3B(9, 29, 80));
     line->setPosition(0.6f * s.width + 1, 0.4f * s.height - 1);
     c.button->addChild(line);
+    engine::Sprite* icon = engine::Sprite::create(c.icon);
+    icon->setPosition(0.95f * icon->getContentSize().width, 0.57f * s.height);
+    c.button->addChild(icon);
   }
 
   engine::MenuItemImage* help = engine::MenuItemImage::create(

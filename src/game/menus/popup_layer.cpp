@@ -8,6 +8,7 @@
 #include "engine/log.h"
 #include "engine/menu.h"
 #include "engine/sprite.h"
+#include "engine/sprite_sliced.h"
 #include "manager/game_manager.h"
 
 namespace {
@@ -28,7 +29,7 @@ PopupLayer* PopupLayer::create(const std::string& backgroundImage) {
 bool PopupLayer::initWithBackground(const std::string& backgroundImage) {
   if (!init()) return false;
   setSpriteBackGround(engine::Sprite::create(backgroundImage));
-  setSprite9BackGround(engine::Sprite::create(backgroundImage));
+  setSprite9BackGround(engine::SlicedSprite::create(backgroundImage));
   return true;
 }
 
@@ -101,10 +102,7 @@ void PopupLayer::onEnter() {
         box = m_spriteBackGround->getContentSize();
     }
   } else if (m_sprite9BackGround) {
-    // A plain picture stands in for a nine-slice one: it is stretched to the size.
-    const engine::Size picture = m_sprite9BackGround->getContentSize();
-    if (picture.width > 0 && picture.height > 0)
-      m_sprite9BackGround->setScale(own.width / picture.width, own.height / picture.height);
+    m_sprite9BackGround->setContentSize(own);
     m_sprite9BackGround->setPosition(w / 2, h / 2);
     addChild(m_sprite9BackGround.get(), 0, 0);
     box = own;

@@ -57,7 +57,8 @@ class PopupLayer : public engine::Layer {
   void setMenuButton(engine::Menu* menu) { m_menuButton = menu; }
   engine::Sprite* getSpriteBackGround() const { return m_spriteBackGround.get(); }
   void setSpriteBackGround(engine::Sprite* sprite) { m_spriteBackGround = sprite; }
-  /// The background used when the popup was given a content size (stretched to it).
+  /// The background used when the popup was given a content size: a sliced picture
+  /// whose borders keep their size while it stretches to that size.
   engine::Sprite* getSprite9BackGround() const { return m_sprite9BackGround.get(); }
   void setSprite9BackGround(engine::Sprite* sprite) { m_sprite9BackGround = sprite; }
   engine::Label* getLabelTitle() const { return m_labelTitle.get(); }

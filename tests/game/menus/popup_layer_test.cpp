@@ -1,6 +1,7 @@
 // The popup: background, body text and a row of buttons laid out on entering the
 // stage; a press calls the owner back with the button and closes the popup.
 #include "engine/layer.h"
+#include "engine/sprite_sliced.h"
 #include "engine/texture.h"
 #include "game/menus/screen_fixture.h"
 #include "menus/popup_layer.h"
@@ -96,6 +97,8 @@ TEST_F(PopupTest, AGivenContentSizeStretchesTheOtherBackgroundToIt) {
   engine::Sprite* stretched = popup->getSprite9BackGround();
   EXPECT_EQ(stretched->getParent(), popup);
   EXPECT_EQ(popup->getSpriteBackGround()->getParent(), nullptr);
+  EXPECT_NE(dynamic_cast<engine::SlicedSprite*>(stretched), nullptr);
+  EXPECT_EQ(stretched->getPosition(), engine::Vec2(320, 480));
   const engine::Rect bounds = stretched->getBoundingBox();
   EXPECT_NEAR(bounds.size.width, 500, 1e-3);
   EXPECT_NEAR(bounds.size.height, 300, 1e-3);
