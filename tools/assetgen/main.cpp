@@ -10,7 +10,8 @@
 // every picture and frame (those whose name matches the regular expression TEXT, with --filter) as labelled
 // thumbnails into one PNG, for looking the pack over; --composite shows two-piece figures
 // as the match does, the kit piece tinted with a team colour under the other piece.
-// --preview composes stills of the match scene (FILE.png, FILE_3.png, FILE_8.png).
+// --preview composes stills of the match scene (FILE.png, FILE_3.png, FILE_8.png) and of
+// the spin wheel (FILE_wheel.png).
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -396,6 +397,7 @@ int main(int argc, char** argv) {
         break;
       }
     }
+    if (ok) ok = writeWheelPreview(o.preview.substr(0, o.preview.size() - 4) + "_wheel.png", &error);
   }
   releaseFonts();
   if (!ok) {

@@ -130,4 +130,34 @@ bool writeMatchPreview(const std::string& path, int bowlerFrame, const std::stri
   return writePng(c.surface(), path, error);
 }
 
+bool writeWheelPreview(const std::string& path, std::string* error) {
+  // The wheel as the spin screen loads it: segment i at its offset from the centre,
+  // turned by i x 60 degrees, the pointer ring over it. Layout "even": kinds 1 2 3 5 6 3.
+  Canvas c(static_cast<int>(kW), static_cast<int>(kH));
+  c.fillRect(0, 0, kW, kH, rgb(0x20103A));
+  drawScreen(c, "sp_event_wheel.png", kW / 2, kH / 2);
+  const Entry* wheel = find("sp_event_wheel.png");
+  const double w = wheel ? wheel->width : 480;
+  const int cOff = static_cast<int>(w * 0.27), dOff = static_cast<int>(w * 0.14);
+  const double off[6][2] = {{0, 1.0 * cOff}, {1.0 * cOff, 1.0 * dOff}, {1.0 * cOff, -1.0 * dOff},
+                            {0, -1.0 * cOff}, {-1.0 * cOff, -1.0 * dOff}, {-1.0 * cOff, 1.0 * dOff}};
+  const char* kinds[6] = {"wheel_item_1_5_xruns.png", "wheel_item_extra_runs.png", "img_cric_coins.png",
+                          "wheel_item_easy_over.png", "wheel_item_godmode.png", "img_cric_coins.png"};
+  for (int i = 0; i < 6; ++i) {
+    const Entry* e = find(kinds[i]);
+    if (!e) continue;
+    Canvas pic(e->width, e->height);
+    e->paint(pic);
+    cairo_t* cr = c.cr();
+    cairo_save(cr);
+    cairo_translate(cr, kW / 2 + off[i][0], kH / 2 - off[i][1]);
+    cairo_rotate(cr, i * M_PI / 3);  // clockwise on screen, as the engine turns nodes
+    cairo_set_source_surface(cr, pic.surface(), -e->width / 2.0, -e->height / 2.0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+  }
+  drawScreen(c, "sp_event_wheel_over.png", kW / 2, kH / 2);
+  return writePng(c.surface(), path, error);
+}
+
 }  // namespace assetgen
