@@ -12,20 +12,23 @@
 #include "engine/view.h"
 #include "manager/game_manager.h"
 #include "manager/store_keys.h"
+#include "match/match_core.h"
 
 namespace desktop {
 
 namespace {
 
-// Level states and message screens the bot reacts to (the match layer's numbers).
-constexpr int kNewBall = 1;
-constexpr int kDelivery = 2;
-constexpr int kBallHit = 3;
+constexpr int kNewBall = LS_NEW_BALL;
+constexpr int kDelivery = LS_DELIVERY;
+constexpr int kBallHit = LS_BALL_HIT;
 
-constexpr int kSetup = 1, kRestart = 2, kWon = 3, kOver = 4, kOverUp = 5, kMilestone = 6,
-              kWheel = 7, kScoreboard = 8, kChallengeOffer = 9, kChallengePassed = 10,
-              kChallengeFailed = 11, kReview = 12, kExtraWicket = 13, kAddOns = 14, kPaused = 15,
-              kOutOfEnergy = 16, kSetupAddOns = 17;
+constexpr int kSetup = MSG_MATCH_SETUP, kRestart = MSG_RESTART, kWon = MSG_MATCH_WON,
+              kOver = MSG_MATCH_OVER, kOverUp = MSG_OVER_UP, kMilestone = MSG_MILESTONE,
+              kWheel = MSG_SPIN_WHEEL, kScoreboard = MSG_SCOREBOARD,
+              kChallengeOffer = MSG_MINI_CH_OFFER, kChallengePassed = MSG_MINI_CH_PASSED,
+              kChallengeFailed = MSG_MINI_CH_FAILED, kReview = MSG_NB_REVIEW,
+              kExtraWicket = MSG_EXTRA_WICKET, kAddOns = MSG_ADDONS, kPaused = MSG_PAUSED,
+              kOutOfEnergy = MSG_OUT_OF_ENERGY, kSetupAddOns = MSG_MATCH_SETUP_ADDONS;
 
 constexpr int kWheelSpinTag = 2222;
 constexpr int kWheelReady = 1;
@@ -35,8 +38,9 @@ constexpr int kWheelShowsResult = 3;
 constexpr int kPressRetryFrames = 20;
 // Taps on a button before the bot presses it through its callback instead.
 constexpr int kTapsBeforeForcing = 3;
-// Frames a screen may show no button the bot is looking for before it gives up.
-constexpr int kMissingButtonFrames = 180;
+// Frames a screen may show no button the bot is looking for before it is answered through
+// the match layer's handler (or, failing that, the bot gives up).
+constexpr int kMissingButtonFrames = 30;
 // Frames between two attempts at opening the pause screen to leave.
 constexpr int kLeaveRetryFrames = 30;
 
@@ -311,10 +315,7 @@ void Autoplay::beforeFrame(RunContext& c) {
     if (!m_leaving || c.frame - m_lastPress >= kLeaveRetryFrames) {
       m_leaving = true;
       m_lastPress = c.frame;
-      if (engine::View* view = engine::Director::shared().getView()) {
-        view->queueKeyPressed(engine::KeyCode::Back);
-        view->queueKeyReleased(engine::KeyCode::Back);
-      }
+      backKey();
     }
     return;
   }
@@ -343,11 +344,25 @@ void Autoplay::bat(const MatchSnapshot& s) {
   ++m_report.swings;
 }
 
+void Autoplay::backKey() {
+  if (engine::View* view = engine::Director::shared().getView()) {
+    view->queueKeyPressed(engine::KeyCode::Back);
+    view->queueKeyReleased(engine::KeyCode::Back);
+  }
+}
+
 void Autoplay::answerScreen(RunContext& c, const MatchSnapshot& s) {
   if (m_screen != s.msgState) return;  // not yet noted (it opened during this frame's update)
   if (c.frame - m_screenSince < m_config.thinkFrames) return;
   if (m_lastPress >= 0 && c.frame - m_lastPress < kPressRetryFrames) return;
 
+  if (s.overlayUp) {
+    // A prompt or popup over the screen: its back key closes it (the screen's buttons do
+    // nothing until then).
+    backKey();
+    m_lastPress = c.frame;
+    return;
+  }
   ScreenAnswer a = answerFor(s.msgState, s, m_leaving);
   engine::MenuItem* item = nullptr;
   switch (a.kind) {
@@ -370,12 +385,26 @@ void Autoplay::answerScreen(RunContext& c, const MatchSnapshot& s) {
     case ScreenAnswer::Kind::PressTag: item = autoplay_match::findScreenItemByTag(a.itemTag); break;
   }
   if (!item) {
-    if (c.frame - m_screenSince > kMissingButtonFrames) {
-      char why[96];
-      std::snprintf(why, sizeof why, "message screen %d shows no \"%s\" button", s.msgState,
-                    a.kind == ScreenAnswer::Kind::PressTag ? "tagged" : a.button.c_str());
-      finish(c, kAutoplayUnfinished, why);
+    if (c.frame - m_screenSince < m_config.thinkFrames + kMissingButtonFrames) return;
+    // No such button on the screen: its handler does what the button would, and the
+    // report counts it, so a screen without its buttons shows.
+    if (autoplay_match::pressThroughHandler(s.msgState, m_leaving)) {
+      ++m_report.forcedPresses;
+      m_lastPress = c.frame;
+      return;
     }
+    if ((s.msgState == kReview || s.msgState == kExtraWicket) && m_pressesOnScreen < kTapsBeforeForcing) {
+      // Their back key declines, as SKIP and END GAME do.
+      backKey();
+      ++m_pressesOnScreen;
+      ++m_report.forcedPresses;
+      m_lastPress = c.frame;
+      return;
+    }
+    char why[96];
+    std::snprintf(why, sizeof why, "message screen %d shows no \"%s\" button", s.msgState,
+                  a.kind == ScreenAnswer::Kind::PressTag ? "tagged" : a.button.c_str());
+    finish(c, kAutoplayUnfinished, why);
     return;
   }
   if (m_pressesOnScreen < kTapsBeforeForcing) {

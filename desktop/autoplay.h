@@ -103,6 +103,8 @@ struct MatchSnapshot {
   int target = 0;
   int wheelState = 0;
   bool matchResumed = false;
+  /// A modal layer (coin shop, social-login prompt, information popup) sits over the match.
+  bool overlayUp = false;
 };
 
 /// Ticks from the tap to the bat's contact frame for shot `shotId`: the swing's first
@@ -178,6 +180,8 @@ class Autoplay {
   void finish(RunContext& c, int status, const std::string& error = std::string());
   /// Queues a tap (touch down and up) at the design point `p`.
   void tapAt(float x, float y);
+  /// Queues a press and release of the back key.
+  void backKey();
   void screenshot(const std::string& name);
 
   AutoplayConfig m_config;

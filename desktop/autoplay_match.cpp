@@ -60,6 +60,19 @@ MatchSnapshot snapshot() {
   if (!layer) return s;
   engine::Scene* running = engine::Director::shared().getRunningScene();
   s.layerOnStage = running && layer->getParent() == running && layer->isRunning();
+  s.levelState = layer->m_levelState;
+  s.ballStep = layer->m_ballStep;
+  s.hitStep = layer->m_hitStep;
+  s.shotType = layer->m_shotType;
+  s.timingWindow = layer->m_timingWindow;
+  s.ballBlocked = layer->m_ballBlocked;
+  s.score = layer->m_curScore;
+  s.wickets = layer->m_wicket;
+  s.balls = layer->m_numBalls;
+  s.target = layer->m_target;
+  s.wheelState = layer->m_wheelState;
+  s.matchResumed = layer->m_matchResumed;
+  s.overlayUp = layer->isCoinPurchaseOn;
   return s;
 }
 
@@ -87,6 +100,34 @@ engine::MenuItem* findScreenItemByTag(int tag) {
     if (!found && item->getTag() == tag) found = item;
   });
   return found;
+}
+
+bool pressThroughHandler(int screenId, bool leaving) {
+  GameManager* g = GameManager::m_mySingleton;
+  GameLayer_Cric* layer = g ? g->gameLayer : nullptr;
+  if (!layer || g->ingame_msg_state != screenId) return false;
+  switch (screenId) {
+    case MSG_MATCH_SETUP:
+    case MSG_ADDONS:
+    case MSG_MATCH_SETUP_ADDONS: layer->cb_go(nullptr); return true;
+    case MSG_MATCH_WON:
+    case MSG_MATCH_OVER: layer->cb_menu(nullptr); return true;
+    case MSG_PAUSED:
+      if (leaving)
+        layer->cb_menu(nullptr);
+      else
+        layer->cb_resume(nullptr);
+      return true;
+    case MSG_SCOREBOARD: layer->cb_resume_gameover(nullptr); return true;
+    case MSG_RESTART:
+    case MSG_OVER_UP:
+    case MSG_MILESTONE:
+    case MSG_MINI_CH_OFFER:
+    case MSG_MINI_CH_PASSED:
+    case MSG_MINI_CH_FAILED:
+    case MSG_SPIN_WHEEL: layer->cb_resume(nullptr); return true;
+    default: return false;  // the review and the extra wicket answer the back key
+  }
 }
 
 engine::Vec2 worldCentre(const engine::Node* node) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,8 @@ struct BadReport {
   const char* mentions;
 };
 
+void PrintTo(const BadReport& c, std::ostream* os) { *os << c.text; }
+
 class AutoplayReportRefused : public ::testing::TestWithParam<BadReport> {};
 
 TEST_P(AutoplayReportRefused, WithAReason) {
@@ -134,6 +137,8 @@ struct JsonCase {
   const char* text;
   const char* compact;  // the value written back without indentation
 };
+
+void PrintTo(const JsonCase& c, std::ostream* os) { *os << c.text; }
 
 class JsonText : public ::testing::TestWithParam<JsonCase> {};
 
