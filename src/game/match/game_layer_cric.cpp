@@ -25,14 +25,6 @@ constexpr float kTickSeconds = 0.031f;
 
 // ---- Building -------------------------------------------------------------------------------------
 
-engine::Scene* GameLayer_Cric::scene() {
-  engine::Scene* scene = engine::Scene::create();
-  if (!scene) return nullptr;
-  // A layer whose initialisation fails is deleted at once; the scene then shows empty.
-  if (GameLayer_Cric* layer = create()) scene->addChild(layer);
-  return scene;
-}
-
 GameLayer_Cric* GameLayer_Cric::create() { return engine::createAutoreleased<GameLayer_Cric>(); }
 
 GameLayer_Cric::GameLayer_Cric() {

@@ -22,12 +22,12 @@
 #include <string>
 
 #include "engine/layer.h"
+#include "engine/scene.h"
 #include "engine/types.h"
 #include "match/match_core.h"
 #include "menus/base_layer.h"
 
 namespace engine {
-class Scene;
 class Sprite;
 class Label;
 class MotionStreak;
@@ -44,9 +44,16 @@ class GameLayer_Cric : public BaseLayer, public MatchCore {
  public:
   // ---- Building -------------------------------------------------------------------------------
 
-  /// A scene holding a new match layer; when the layer's initialisation fails the scene is
-  /// returned empty. Autoreleased; null only when no scene can be made.
-  static engine::Scene* scene();
+  /// A scene holding a new match layer (of type L, GameLayer_Cric or a subclass); when the
+  /// layer's initialisation fails the layer is gone and the scene is returned empty.
+  /// Autoreleased; null only when no scene can be made.
+  template <class L = GameLayer_Cric>
+  static engine::Scene* scene() {
+    engine::Scene* s = engine::Scene::create();
+    if (!s) return nullptr;
+    if (L* layer = engine::createAutoreleased<L>()) s->addChild(layer);
+    return s;
+  }
   /// A new initialised match layer, autoreleased; null when its initialisation fails.
   static GameLayer_Cric* create();
 

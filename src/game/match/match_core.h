@@ -200,7 +200,8 @@ class MatchCore : public FxLayerMath {
   static int BatsmanFrameYOffset(int frame);
   /// `m_hitStep` - window <= `m_ballStep` <= `m_hitStep` + window.
   bool IsBallInTime() const;
-  /// A swing meets the ball now: in time, on the contact frame, not wide, not blocked.
+  /// A swing meets the ball now: it just reached its contact frame, in time, not wide, not
+  /// blocked.
   bool IsContactNow() const;
   /// The ball has gone past the bat without a hit (beyond the late end of the window).
   bool HasBallPassed() const;
@@ -281,6 +282,8 @@ class MatchCore : public FxLayerMath {
   bool m_shotStarted = false;
   int m_batFrame = 0;
   int m_batFramesPlayed = 0;
+  /// The swing moved to its next frame on this tick (contact happens at that moment only).
+  bool m_batFrameChanged = false;
   int m_batAnimTimer = 0;
   int m_batAnimStep = 55;
   int m_batFrameTime = 200;

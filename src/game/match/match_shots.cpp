@@ -253,9 +253,11 @@ void MatchCore::TapToPlay() {
 }
 
 void MatchCore::StepBatsmanAnimation() {
+  m_batFrameChanged = false;
   if (m_batAnimTimer <= 0) return;
   m_batAnimTimer -= m_batAnimStep;
   if (m_batAnimTimer > 0) return;
+  m_batFrameChanged = true;
   if ((m_shotType == 18 || m_shotType == 19) && m_batFrame == 0 && m_leadInFrames == 0)
     m_batAnimTimer = 400;
   else
@@ -302,8 +304,11 @@ bool MatchCore::IsBallInTime() const {
 }
 
 bool MatchCore::IsContactNow() const {
-  return m_shotStarted && IsBallInTime() && m_batFramesPlayed == ContactFrameCount(m_shotType) &&
-         !m_isWide && !m_ballBlocked;
+  // Contact is the moment the swing reaches its contact frame, not the whole time that frame
+  // is shown: otherwise an early tap would hit for as long as the frame lasts (four ticks)
+  // and the window around the bat would not be the same on both sides.
+  return m_shotStarted && m_batFrameChanged && IsBallInTime() &&
+         m_batFramesPlayed == ContactFrameCount(m_shotType) && !m_isWide && !m_ballBlocked;
 }
 
 bool MatchCore::HasBallPassed() const {
