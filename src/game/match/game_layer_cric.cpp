@@ -76,6 +76,10 @@ bool GameLayer_Cric::init() {
     g->consumeTournamentEnergy(g->GET_ENERGY_PER_LIFE_TR());
   }
   m_energyRetryAction = -1;
+  if (g->isBee7Enabled()) {
+    createBubble(false);
+    enableBubble(false);
+  }
 
   cb_start_game();
   return true;
