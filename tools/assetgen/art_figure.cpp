@@ -557,7 +557,7 @@ void paintFoot(Canvas& c, bool notOut, int step, int piece) {
   const double tilt = (2 - step) * -0.18;
   cairo_t* cr = c.cr();
   // Shadow on the ground.
-  pc.element(Rest, [&] { c.fillEllipse(heel + 50, groundY + 4, 60 - lift * 0.4, 8, {0, 0, 0}); });
+  pc.element(Rest, [&] { c.fillEllipse(heel + 50, groundY + 4, 60 - lift * 0.4, 8, {0, 0, 0}, 0.3); });
   cairo_save(cr);
   cairo_translate(cr, heel, groundY - lift);
   cairo_rotate(cr, tilt);

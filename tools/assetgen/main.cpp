@@ -11,7 +11,7 @@
 // thumbnails into one PNG, for looking the pack over; --composite shows two-piece figures
 // as the match does, the kit piece tinted with a team colour under the other piece.
 // --preview composes stills of the match scene (FILE.png, FILE_3.png, FILE_8.png) and of
-// the spin wheel (FILE_wheel.png).
+// the spin wheel (FILE_wheel.png) and the no-ball replay (FILE_replay.png).
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -397,7 +397,9 @@ int main(int argc, char** argv) {
         break;
       }
     }
-    if (ok) ok = writeWheelPreview(o.preview.substr(0, o.preview.size() - 4) + "_wheel.png", &error);
+    const std::string base = o.preview.substr(0, o.preview.size() - 4);
+    if (ok) ok = writeWheelPreview(base + "_wheel.png", &error);
+    if (ok) ok = writeReplayPreview(base + "_replay.png", &error);
   }
   releaseFonts();
   if (!ok) {

@@ -130,6 +130,38 @@ bool writeMatchPreview(const std::string& path, int bowlerFrame, const std::stri
   return writePng(c.surface(), path, error);
 }
 
+bool writeReplayPreview(const std::string& path, std::string* error) {
+  // The no-ball review's television: the ground, both feet pieces centred on it (the
+  // kit piece tinted), the set over them; the OUT replay above, the NOT OUT one below.
+  Canvas c(static_cast<int>(kW), static_cast<int>(kH));
+  c.fillRect(0, 0, kW, kH, rgb(0x0E2450));
+  for (int row = 0; row < 2; ++row) {
+    const bool notOut = row == 1;
+    const double y = kH * (row ? 0.3 : 0.7);
+    drawScreen(c, "n_nbr_ground.png", kW / 2, y);
+    for (int piece = 1; piece <= 2; ++piece) {
+      std::string name = std::string(notOut ? "n_nbr_notout_foot_2_" : "n_nbr_out_foot_2_") +
+                         std::to_string(piece) + ".png";
+      const Entry* e = find(name);
+      if (!e) continue;
+      Canvas pic(e->width, e->height);
+      e->paint(pic);
+      if (piece == 1) {
+        Canvas mask(e->width, e->height);
+        cairo_set_source_surface(mask.cr(), pic.surface(), 0, 0);
+        cairo_paint(mask.cr());
+        cairo_set_operator(pic.cr(), CAIRO_OPERATOR_MULTIPLY);
+        cairo_set_source_rgb(pic.cr(), 0.05, 0.72, 0.12);
+        cairo_mask_surface(pic.cr(), mask.surface(), 0, 0);
+      }
+      cairo_set_source_surface(c.cr(), pic.surface(), kW / 2 - e->width / 2.0, kH - y - e->height / 2.0);
+      cairo_paint(c.cr());
+    }
+    drawScreen(c, "n_nbr_tv.png", kW / 2, y);
+  }
+  return writePng(c.surface(), path, error);
+}
+
 bool writeWheelPreview(const std::string& path, std::string* error) {
   // The wheel as the spin screen loads it: segment i at its offset from the centre,
   // turned by i x 60 degrees, the pointer ring over it. Layout "even": kinds 1 2 3 5 6 3.

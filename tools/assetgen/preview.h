@@ -10,6 +10,8 @@ namespace assetgen {
 bool writeMatchPreview(const std::string& path, int bowlerFrame, const std::string& batPart,
                        std::string* error);
 
+/// Writes a 640 x 960 PNG of the no-ball replay (OUT above, NOT OUT below) on its set.
+bool writeReplayPreview(const std::string& path, std::string* error);
 /// Writes a 640 x 960 PNG of the spin wheel with its six segments placed as the spin
 /// screen places them.
 bool writeWheelPreview(const std::string& path, std::string* error);
