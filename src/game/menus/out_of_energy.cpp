@@ -1,6 +1,7 @@
 #include "menus/out_of_energy.h"
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "engine/actions_instant.h"
@@ -74,26 +75,87 @@ void OutOfEnergy::drawLayer() {
   gm->addTitleToNodeYS(heading, "OUT OF ENERGY", engine::Color3B::WHITE, 0.5f * hs.height,
                        0.5f * hs.height);
 
-  engine::Label* energy = engine::Label::create("", kFont, gm->getScaledY(25));
-  energy->setPosition(0.51f * W, panel->getPositionY() + 0.2f * ps.height);
+  // Energy: the icon in the panel, the percentage on the layer just under it.
+  engine::Sprite* energyIcon = engine::Sprite::create("energy_icon.png");
+  const float iconHeight = energyIcon->getContentSize().height;
+  energyIcon->setScale(1.25f);
+  energyIcon->setPosition(ps.width / 2, 0.52f * ps.height + iconHeight);
+  panel->addChild(energyIcon);
+  const engine::Vec2 iconWorld = panel->convertToWorldSpace(energyIcon->getPosition());
+  engine::Label* energy = engine::Label::create("", kFont, gm->getScaledY(25),
+                                                engine::Size(0.95f * ps.width, 0.95f * ps.height),
+                                                engine::TextHAlignment::Center,
+                                                engine::TextVAlignment::Center);
+  energy->setPosition(0.51f * W, iconWorld.y - 0.25f * iconHeight);
   addChild(energy, 1, kEnergyLabelTag);
 
+  engine::Sprite* divider = engine::Sprite::create("white-line.png");
+  divider->setPosition(ps.width / 2, 0.3f * ps.width);
+  panel->addChild(divider);
+
   const bool incentOn = gm->getBoolForKey(keys::IncentOn);
-  const float boxY = panel->getPositionY() - ps.height / 2 + 0.38f * ps.height;
   const float panelLeft = W / 2 - ps.width / 2;
+  const float panelBottom = panel->getPositionY() - ps.height / 2;
+  const float boxY = panelBottom + 0.38f * ps.height;
 
-  videoBox = engine::MenuItemImage::create("box-bg_1.png", "box-bg_2.png",
-                                           [this](engine::Ref* s) { watchVideo(s); });
+  // An offer box: its picture, and the amount on a plate below its centre.
+  auto offerBox = [&](const char* icon, const std::string& amount,
+                      std::function<void(engine::Ref*)> callback) {
+    engine::MenuItemImage* box =
+        engine::MenuItemImage::create("box-bg_1.png", "box-bg_2.png", std::move(callback));
+    const engine::Size bs = box->getContentSize();
+    engine::Sprite* picture = engine::Sprite::create(icon);
+    picture->setPosition(bs.width / 2, bs.height / 2);
+    box->addChild(picture);
+    engine::Sprite* plate = engine::Sprite::create("text-bg.png");
+    const engine::Size pls = plate->getContentSize();
+    plate->setPosition(bs.width / 2, bs.height / 2 - 0.8f * bs.height);
+    box->addChild(plate);
+    engine::Label* text = engine::Label::create(
+        amount, kFont, gm->getScaledY(22), engine::Size(0.85f * pls.width, 0.95f * pls.height),
+        engine::TextHAlignment::Center, engine::TextVAlignment::Center);
+    text->setPosition(0.55f * pls.width, 0.45f * pls.height);
+    plate->addChild(text);
+    return box;
+  };
+  auto caption = [&](engine::Node* box, const char* text) {
+    engine::Sprite* plate = engine::Sprite::create("text-box.png");
+    const engine::Size cs = plate->getContentSize();
+    const engine::Vec2 at = panel->convertToNodeSpace(box->getPosition());
+    plate->setPosition(box == videoBox ? 0.98f * at.x : at.x, at.y + 1.12f * cs.height);
+    engine::Label* label = engine::Label::create(text, kFont, gm->getScaledY(22));
+    label->setColor(engine::Color3B::WHITE);
+    label->setPosition(0.48f * cs.width, 0.5f * cs.height);
+    plate->addChild(label);
+    panel->addChild(plate);
+    return plate;
+  };
+
+  videoBox = offerBox("video-icon.png",
+                      formatInt("%d%%", gm->getIntegerForKey(keys::EnergyRefillOnVideo)),
+                      [this](engine::Ref* s) { watchVideo(s); });
   videoBox->setPosition(panelLeft + 0.25f * ps.width, boxY);
-  videoBox->setVisible(incentOn);
-  gm->addTitleToNodeYS(videoBox, formatInt("%d%%", gm->getIntegerForKey(keys::EnergyRefillOnVideo)),
-                       engine::Color3B::WHITE, gm->getScaledY(22), 0.2f * videoBox->getContentSize().height);
-
-  coinsBox = engine::MenuItemImage::create("box-bg_1.png", "box-bg_2.png",
-                                           [this](engine::Ref* s) { deductCoins_AddEnergy(s); });
+  coinsBox = offerBox("img_cric_coins.png", "FULL",
+                      [this](engine::Ref* s) { deductCoins_AddEnergy(s); });
+  // Without rewarded videos only the coins offer shows, centred.
   coinsBox->setPosition(incentOn ? panelLeft + 0.75f * ps.width : W / 2, boxY);
-  gm->addTitleToNodeYS(coinsBox, formatInt("%d Coins", gm->getIntegerForKey(keys::CoinsForFullEnergy)),
-                       engine::Color3B::WHITE, gm->getScaledY(22), 0.2f * coinsBox->getContentSize().height);
+  {
+    const engine::Size bs = coinsBox->getContentSize();
+    const float coinIconHeight = engine::Sprite::create("img_cric_coins.png")->getContentSize().height;
+    engine::Label* price = engine::Label::create(
+        formatInt("%d Coins", gm->getIntegerForKey(keys::CoinsForFullEnergy)), kFont,
+        gm->getScaledY(28), engine::Size(bs.width, coinIconHeight), engine::TextHAlignment::Right,
+        engine::TextVAlignment::Center);
+    price->setPosition(0.25f * bs.width, bs.height / 2 + 0.75f * coinIconHeight);
+    coinsBox->addChild(price);
+  }
+  engine::Node* videoCaption = caption(videoBox, "WATCH VIDEO");
+  caption(coinsBox, "USE COINS");
+  if (!incentOn) {
+    videoCaption->setVisible(false);
+    divider->setVisible(false);
+    videoBox->setVisible(false);
+  }
 
   engine::MenuItemImage* back = engine::MenuItemImage::create(
       "n_btn_back.png", "n_btn_back_2.png", [this](engine::Ref* s) { cb_back(s); });
