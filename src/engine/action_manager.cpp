@@ -98,7 +98,15 @@ void ActionManager::resumeTarget(const Node* target) { m_paused.erase(target); }
 bool ActionManager::isTargetPaused(const Node* target) const { return m_paused.count(target) != 0; }
 
 void ActionManager::forgetTarget(const Node* target) {
-  removeAllActionsFromTarget(const_cast<Node*>(target));
+  if (Record* r = find(target)) {
+    for (std::size_t i = 0; i < r->actions.size(); ++i) removeAt(*r, i);
+    // The node is going away: an update in progress must not touch it again, and a new
+    // node at the same address starts a record of its own.
+    r->dead = true;
+    m_byTarget.erase(target);
+    m_needsCompact = true;
+    if (!m_updating) compact();
+  }
   m_paused.erase(target);
 }
 
@@ -134,8 +142,10 @@ void ActionManager::compact() {
     list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
     if (list.empty()) rec->dead = true;
   }
-  for (auto& rec : m_records)
-    if (rec->dead) m_byTarget.erase(rec->target);
+  for (auto& rec : m_records) {
+    auto it = rec->dead ? m_byTarget.find(rec->target) : m_byTarget.end();
+    if (it != m_byTarget.end() && it->second == rec.get()) m_byTarget.erase(it);
+  }
   m_records.erase(std::remove_if(m_records.begin(), m_records.end(),
                                  [](const std::unique_ptr<Record>& r) { return r->dead; }),
                   m_records.end());

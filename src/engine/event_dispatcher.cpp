@@ -169,29 +169,29 @@ std::vector<RefPtr<EventListener>> EventDispatcher::orderedListeners(EventListen
 
 void EventDispatcher::dispatchTouch(TouchPhase phase, int id, Vec2 designPoint, Vec2 framePixels) {
   auto found = std::find_if(m_touches.begin(), m_touches.end(),
-                            [id](const std::unique_ptr<Touch>& t) { return t->getId() == id; });
-  Touch* touch = nullptr;
+                            [id](const std::shared_ptr<Touch>& t) { return t->getId() == id; });
+  // Held until the end: callbacks may cancel touches (this one too) while it is delivered.
+  std::shared_ptr<Touch> held;
   if (phase == TouchPhase::Began) {
     if (found != m_touches.end()) {
       // A platform that lost the up event: finish the old touch first.
       dispatchTouch(TouchPhase::Cancelled, id, designPoint, framePixels);
     }
-    m_touches.push_back(std::make_unique<Touch>(id, designPoint, framePixels));
-    touch = m_touches.back().get();
+    held = std::make_shared<Touch>(id, designPoint, framePixels);
+    m_touches.push_back(held);
   } else {
     if (found == m_touches.end()) return;  // never began (or began while disabled)
-    touch = found->get();
-    touch->moveTo(designPoint, framePixels);
+    held = *found;
+    held->moveTo(designPoint, framePixels);
   }
-  // The Touch must survive callbacks that cancel touches: hold it until the end.
-  std::unique_ptr<Touch> finished;
+  Touch* touch = held.get();
   auto release = [&] {
-    auto it = std::find_if(m_touches.begin(), m_touches.end(),
-                           [touch](const std::unique_ptr<Touch>& t) { return t.get() == touch; });
-    if (it != m_touches.end()) {
-      finished = std::move(*it);
-      m_touches.erase(it);
-    }
+    m_touches.erase(std::remove(m_touches.begin(), m_touches.end(), held), m_touches.end());
+  };
+  // A Began or Moved touch that a callback cancelled is over: nobody else hears it.
+  auto cancelledMeanwhile = [&] {
+    return phase != TouchPhase::Ended && phase != TouchPhase::Cancelled &&
+           std::find(m_touches.begin(), m_touches.end(), held) == m_touches.end();
   };
   if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) release();
 
@@ -217,6 +217,7 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, Vec2 designPoint, 
       if (!isActive(*l) || !l->onTouchBegan) continue;
       auto began = l->onTouchBegan;  // the callback may replace itself
       bool claimed = began(touch, &event);
+      if (cancelledMeanwhile()) break;
       if (claimed && l->m_registered) {
         l->m_claimed.push_back(id);
         anyClaimed = true;
@@ -234,7 +235,7 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, Vec2 designPoint, 
       }
       if (l->m_swallow) break;
     }
-    if (event.isStopped()) break;
+    if (event.isStopped() || cancelledMeanwhile()) break;
   }
   --m_dispatching;
   if (!m_dispatching) compact();

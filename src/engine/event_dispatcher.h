@@ -77,7 +77,8 @@ class EventDispatcher {
 
   std::vector<EventListener*> m_listeners;  // one reference each; null = removed in a dispatch
   std::unordered_set<const Node*> m_paused;
-  std::vector<std::unique_ptr<Touch>> m_touches;
+  // Shared so a dispatch keeps its Touch alive when a callback cancels every touch.
+  std::vector<std::shared_ptr<Touch>> m_touches;
   unsigned long m_nextOrder = 0;
   int m_dispatching = 0;
   bool m_enabled = true;

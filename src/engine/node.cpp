@@ -342,7 +342,10 @@ std::size_t Node::getNumberOfRunningActions() const {
 
 void Node::scheduleUpdateWithPriority(int priority) {
   Scheduler& s = Director::shared().getScheduler();
-  s.scheduleUpdate(this, priority, [this](float dt) { update(dt); });
+  s.scheduleUpdate(this, priority, [this](float dt) {
+    RefPtr<Node> keep(this);  // update() may take this node off the stage
+    update(dt);
+  });
   if (!m_running) s.pauseTarget(this);
 }
 
@@ -360,7 +363,12 @@ void Node::schedule(std::function<void(float)> callback, float interval, const s
 
 void Node::schedule(std::function<void(float)> callback, float interval, unsigned int repeat,
                     float delay, const std::string& key) {
-  Director::shared().getScheduler().schedule(std::move(callback), this, interval, repeat, delay,
+  // The node is held while its callback runs: the callback may take it off the stage.
+  auto held = [this, callback = std::move(callback)](float dt) {
+    RefPtr<Node> keep(this);
+    callback(dt);
+  };
+  Director::shared().getScheduler().schedule(std::move(held), this, interval, repeat, delay,
                                              !m_running, key);
 }
 

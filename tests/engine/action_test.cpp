@@ -248,6 +248,28 @@ TEST_F(ActionTest, RemoveSelfTakesTheNodeOffItsParent) {
   EXPECT_EQ(scene->getChildrenCount(), 0u);
 }
 
+TEST_F(ActionTest, AnActionThatFreesAnotherNodeWithActionsLeavesNoDanglingTarget) {
+  // The other node's actions come later in the same frame; once the pool has let go of it,
+  // the removal frees it before their turn.
+  Node* other = Node::create();
+  scene->addChild(other);
+  int calls = 0;
+  node->runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([other, &calls] {
+                                     ++calls;
+                                     other->removeFromParent();
+                                   })));
+  other->runAction(MoveBy::create(1, Vec2(10, 0)));
+  step(0.06f, 4);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(scene->getChildrenCount(), 1u);
+  // A node made afterwards gets its actions as usual.
+  Node* later = Node::create();
+  scene->addChild(later);
+  later->runAction(MoveBy::create(0.2f, Vec2(10, 0)));
+  step(0.1f, 2);
+  EXPECT_FLOAT_EQ(later->getPositionX(), 10);
+}
+
 TEST_F(ActionTest, RotateToTurnsTheShortWayRound) {
   node->setRotation(350);
   node->runAction(RotateTo::create(1, 10));

@@ -152,6 +152,23 @@ TEST_F(InputTest, AListenerMayRemoveItsOwnNodeOrAnotherListenerDuringDispatch) {
   EXPECT_EQ(dispatcher().listenerCount(), 0u);
 }
 
+TEST_F(InputTest, ATouchCancelledFromInsideItsOwnDispatchGoesNoFurther) {
+  Probe* back = addProbe(scene, "back", 0, false);
+  Probe* front = addProbe(scene, "front", 1, false, /*claims=*/false);
+  front->onBegan = [&] { dispatcher().cancelAllTouches(); };
+  dispatcher().dispatchTouch(TouchPhase::Began, 4, Vec2(7, 9));
+  EXPECT_EQ(log, (std::vector<std::string>{"front began"})) << "the cancelled touch is over";
+  EXPECT_EQ(back->lastLocation, Vec2());
+  EXPECT_EQ(dispatcher().activeTouchCount(), 0u);
+  dispatcher().dispatchTouch(TouchPhase::Ended, 4, Vec2(8, 9));
+  EXPECT_EQ(log.size(), 1u);
+  // The next touch goes through as usual.
+  front->onBegan = nullptr;
+  tap(Vec2(3, 3), 5);
+  EXPECT_EQ(log, (std::vector<std::string>{"front began", "front began", "back began",
+                                           "back moved", "back ended"}));
+}
+
 TEST_F(InputTest, TheBackKeyReachesEveryKeypadLayerFrontFirst) {
   Probe* a = Probe::create("a", &log);
   Probe* b = Probe::create("b", &log);

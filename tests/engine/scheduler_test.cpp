@@ -151,6 +151,46 @@ class Counter : public Node {
   float total = 0;
 };
 
+// A node whose own callbacks take it off the stage, then go on using their node.
+class SelfRemover : public Node {
+ public:
+  static SelfRemover* create(int* calls) {
+    SelfRemover* n = createAutoreleased<SelfRemover>();
+    if (n) n->m_calls = calls;
+    return n;
+  }
+  void update(float) override { leaveAndCount(); }
+  /// Leaves on its second call, once the stage alone holds it.
+  void leaveAndCount() {
+    if (++m_ticks < 2) return;
+    removeFromParent();
+    ++*m_calls;  // still this node's member: it must not be freed yet
+  }
+
+ private:
+  int* m_calls = nullptr;
+  int m_ticks = 0;
+};
+
+TEST_F(NodeScheduling, ANodeMayTakeItselfOffTheStageFromItsOwnUpdateOrTimer) {
+  struct Case {
+    const char* what;
+    bool timer;
+  };
+  for (Case c : {Case{"update", false}, Case{"timer", true}}) {
+    SCOPED_TRACE(c.what);
+    int calls = 0;
+    SelfRemover* n = SelfRemover::create(&calls);
+    scene->addChild(n);
+    if (c.timer) n->schedule([n](float) { n->leaveAndCount(); }, "leave");
+    else n->scheduleUpdate();
+    for (int i = 0; i < 3; ++i) Director::shared().stepFrame(0.1f);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+    EXPECT_EQ(Director::shared().getScheduler().entryCount(), 0u);
+  }
+}
+
 TEST_F(NodeScheduling, ScheduleUpdateCallsTheNodesUpdateOnlyWhileItRuns) {
   Counter* c = Counter::create();
   RefPtr<Counter> hold(c);
