@@ -92,6 +92,18 @@ void MenuItemSprite::setEnabled(bool enabled) {
   updateLook();
 }
 
+void MenuItemSprite::removeChild(Node* child, bool cleanup) {
+  for (Node** slot : {&m_normal, &m_selectedImage, &m_disabled})
+    if (child && *slot == child) *slot = nullptr;
+  MenuItem::removeChild(child, cleanup);
+  updateLook();
+}
+
+void MenuItemSprite::removeAllChildrenWithCleanup(bool cleanup) {
+  m_normal = m_selectedImage = m_disabled = nullptr;
+  MenuItem::removeAllChildrenWithCleanup(cleanup);
+}
+
 // --- MenuItemImage -------------------------------------------------------------------
 
 Sprite* MenuItemImage::pictureFor(const std::string& name, bool framesOnly) {
@@ -199,6 +211,23 @@ void MenuItemToggle::setEnabled(bool enabled) {
   for (MenuItem* item : m_items) item->setEnabled(enabled);
 }
 
+void MenuItemToggle::removeChild(Node* child, bool cleanup) {
+  auto it = std::find(m_items.begin(), m_items.end(), child);
+  if (it != m_items.end()) {
+    if (static_cast<std::size_t>(it - m_items.begin()) < m_index) --m_index;
+    m_items.erase(it);
+    if (m_index >= m_items.size()) m_index = 0;
+  }
+  MenuItem::removeChild(child, cleanup);
+  setSelectedIndex(m_index);
+}
+
+void MenuItemToggle::removeAllChildrenWithCleanup(bool cleanup) {
+  m_items.clear();
+  m_index = 0;
+  MenuItem::removeAllChildrenWithCleanup(cleanup);
+}
+
 // --- Menu ----------------------------------------------------------------------------
 
 Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
@@ -282,6 +311,12 @@ void Menu::onTouchCancelled(Touch* touch, Event*) {
 void Menu::removeChild(Node* child, bool cleanup) {
   if (child == m_selected) m_selected = nullptr;
   Layer::removeChild(child, cleanup);
+}
+
+void Menu::removeAllChildrenWithCleanup(bool cleanup) {
+  if (m_selected) m_selected->unselected();
+  m_selected = nullptr;
+  Layer::removeAllChildrenWithCleanup(cleanup);
 }
 
 void Menu::onExit() {

@@ -72,6 +72,9 @@ class MenuItemSprite : public MenuItem {
   void selected() override;
   void unselected() override;
   void setEnabled(bool enabled) override;
+  /// A state's node removed as a child is forgotten (the state falls back to normal).
+  void removeChild(Node* child, bool cleanup = true) override;
+  void removeAllChildrenWithCleanup(bool cleanup) override;
 
  protected:
   void replaceImage(Node*& slot, Node* image);
@@ -140,6 +143,9 @@ class MenuItemToggle : public MenuItem {
   void selected() override;
   void unselected() override;
   void setEnabled(bool enabled) override;
+  /// A state item removed as a child leaves the cycle (the index stays in range).
+  void removeChild(Node* child, bool cleanup = true) override;
+  void removeAllChildrenWithCleanup(bool cleanup) override;
 
  private:
   std::vector<MenuItem*> m_items;  // children, not separately owned
@@ -177,7 +183,9 @@ class Menu : public Layer {
   void onTouchMoved(Touch* touch, Event* event) override;
   void onTouchEnded(Touch* touch, Event* event) override;
   void onTouchCancelled(Touch* touch, Event* event) override;
+  /// Removing the pressed item (alone or with the others) ends its press.
   void removeChild(Node* child, bool cleanup = true) override;
+  void removeAllChildrenWithCleanup(bool cleanup) override;
   void onExit() override;
 
  private:

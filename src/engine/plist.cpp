@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -271,7 +272,8 @@ bool readNumbers(const std::string& text, const char* shape, float* values, int 
   if (bare != shape || static_cast<int>(numbers.size()) != count) return false;
   for (int i = 0; i < count; ++i) {
     double value;
-    if (!parseNumber(numbers[i], value)) return false;
+    // Points, sizes and rectangles are finite: "nan" and "inf" read as numbers but are not.
+    if (!parseNumber(numbers[i], value) || !std::isfinite(static_cast<float>(value))) return false;
     values[i] = static_cast<float>(value);
   }
   return true;

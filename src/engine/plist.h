@@ -69,11 +69,11 @@ bool parsePlistFile(const std::string& path, PlistValue& out, std::string* error
 /// Parses property-list XML held in `text`; as parsePlistFile.
 bool parsePlistText(const std::string& text, PlistValue& out, std::string* error = nullptr);
 
-/// "{x,y}" as a point; nullopt when the text has another shape.
+/// "{x,y}" as a point; nullopt when the text has another shape or a number is not finite.
 std::optional<Vec2> parsePointText(const std::string& text);
-/// "{w,h}" as a size; nullopt when the text has another shape.
+/// "{w,h}" as a size; nullopt as for parsePointText.
 std::optional<Size> parseSizeText(const std::string& text);
-/// "{{x,y},{w,h}}" as a rectangle; nullopt when the text has another shape.
+/// "{{x,y},{w,h}}" as a rectangle; nullopt as for parsePointText.
 std::optional<Rect> parseRectText(const std::string& text);
 
 }  // namespace engine

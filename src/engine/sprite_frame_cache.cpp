@@ -74,6 +74,10 @@ bool readNumber(const PlistValue& entry, const char* key, float& out, bool requi
     return false;
   }
   out = static_cast<float>(value->asReal());
+  if (!std::isfinite(out)) {
+    problem = std::string("'") + key + "' is not a finite number";
+    return false;
+  }
   return true;
 }
 

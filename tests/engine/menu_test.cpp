@@ -212,6 +212,70 @@ TEST_F(MenuTest, CallbackMayRemoveTheMenuItFiredFrom) {
   EXPECT_EQ(stage.scene()->getChildrenCount(), 0u);
 }
 
+TEST_F(MenuTest, ItemsClearedWhileOneIsPressedLeaveNothingPressed) {
+  rtest::Stage stage(100, 100);
+  int calls = 0;
+  Menu* menu = Menu::create(button(Vec2(50, 50), &calls));
+  stage.scene()->addChild(menu);
+  stage.touchDown(50, 50);
+  stage.step();  // pressed; the pool has let go of the item, the menu holds it alone
+  ASSERT_NE(menu->getSelectedItem(), nullptr);
+  menu->removeAllChildren();  // e.g. the screen rebuilds its buttons
+  EXPECT_EQ(menu->getSelectedItem(), nullptr);
+  MenuItemImage* fresh = button(Vec2(50, 50), &calls);
+  menu->addChild(fresh);
+  stage.touchUp(50, 50);
+  stage.step();
+  EXPECT_EQ(calls, 0) << "the press began on an item that is gone";
+  EXPECT_FALSE(fresh->isSelected());
+  stage.touchDown(50, 50);
+  stage.touchUp(50, 50);
+  stage.step();
+  EXPECT_EQ(calls, 1);
+}
+
+TEST_F(MenuTest, ChildrenTakenOffAnItemAreForgottenByIt) {
+  rtest::Stage stage(100, 100);
+  int calls = 0, toggled = 0;
+  MenuItemImage* item = button(Vec2(50, 50), &calls);
+  MenuItemToggle* toggle = MenuItemToggle::createWithCallback(
+      [&](Ref*) { ++toggled; }, MenuItemImage::create(m_red, m_red),
+      MenuItemImage::create(m_blue, m_blue), MenuItemImage::create(m_grey, m_grey));
+  toggle->setPosition(20, 20);
+  stage.scene()->addChild(Menu::create(item, toggle));
+  stage.step();  // the pool lets go: each picture and state is held by its item alone
+
+  item->removeChild(item->getSelectedImage());
+  EXPECT_EQ(item->getSelectedImage(), nullptr);
+  EXPECT_NE(item->getNormalImage(), nullptr);
+  MenuItem* second = toggle->getSubItems()[1];
+  toggle->removeChild(toggle->getSubItems()[0]);
+  ASSERT_EQ(toggle->getSubItems().size(), 2u);
+  EXPECT_EQ(toggle->getSelectedItem(), second);
+  stage.touchDown(50, 50);
+  stage.touchUp(50, 50);
+  stage.touchDown(20, 20, 1);
+  stage.touchUp(20, 20, 1);
+  stage.frame();
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(toggled, 1);
+  EXPECT_EQ(stage.at(50, 50), engine::Color4B(255, 0, 0, 255)) << "the normal picture is left";
+
+  item->removeAllChildren();
+  toggle->removeAllChildren();
+  EXPECT_EQ(item->getNormalImage(), nullptr);
+  EXPECT_TRUE(toggle->getSubItems().empty());
+  EXPECT_EQ(toggle->getSelectedItem(), nullptr);
+  stage.touchDown(50, 50);
+  stage.touchUp(50, 50);
+  stage.touchDown(20, 20, 1);
+  stage.touchUp(20, 20, 1);
+  stage.frame();
+  EXPECT_EQ(calls, 2) << "an item without pictures still answers in its box";
+  EXPECT_EQ(toggled, 2);
+  EXPECT_EQ(stage.at(50, 50), engine::Color4B(0, 0, 0, 255));
+}
+
 TEST_F(MenuTest, ToggleAdvancesBeforeItsCallbackAndWraps) {
   rtest::Stage stage(100, 100);
   std::vector<unsigned int> seen;

@@ -120,4 +120,14 @@ TEST(Plist, BraceTextsParseOnlyInTheirOwnShape) {
   for (const char* text : badRects) EXPECT_FALSE(engine::parseRectText(text)) << text;
 }
 
+TEST(Plist, BraceTextsRefuseNumbersThatAreNotFinite) {
+  // strtod reads these words as numbers; a sheet rectangle made of them would pass every
+  // bounds check (comparisons with NaN are false) and reach the renderer.
+  const char* texts[] = {"{nan,0}", "{0,inf}", "{-inf,1}", "{1e999,0}", "{NAN,INFINITY}"};
+  for (const char* text : texts) EXPECT_FALSE(engine::parsePointText(text)) << text;
+  EXPECT_FALSE(engine::parseSizeText("{inf,4}"));
+  EXPECT_FALSE(engine::parseRectText("{{nan,0},{4,4}}"));
+  EXPECT_FALSE(engine::parseRectText("{{0,0},{4,inf}}"));
+}
+
 }  // namespace

@@ -146,6 +146,37 @@ TEST_F(SpriteFrameTest, BadEntriesAreSkippedWithOneLineNamingFileAndFrame) {
   EXPECT_EQ(log.count(plist), 9);
 }
 
+TEST_F(SpriteFrameTest, FramesMeasuredInNumbersThatAreNotFiniteAreSkipped) {
+  const std::string bad =
+      "<key>nan_rect.png</key><dict><key>frame</key><string>{{nan,0},{4,4}}</string></dict>\n"
+      "<key>inf_rect.png</key><dict><key>frame</key><string>{{0,0},{inf,4}}</string></dict>\n";
+  std::string plist =
+      writeSheet("nonfinite.plist", "nonfinite.png", {{"good.png", "{{0,0},{8,8}}"}},
+                 "nonfinite.png", bad);
+  rtest::LogCapture log;
+  ASSERT_TRUE(cache().addSpriteFramesWithFile(plist));
+  EXPECT_TRUE(cache().hasSpriteFrame("good.png"));
+  for (const char* skipped : {"nan_rect.png", "inf_rect.png"}) {
+    EXPECT_FALSE(cache().hasSpriteFrame(skipped)) << skipped;
+    EXPECT_EQ(log.count(std::string("'") + skipped + "'"), 1) << skipped;
+  }
+
+  // The older format measures frames in plain numbers.
+  const std::string v0 =
+      "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>frames</key><dict>"
+      "<key>nan_x.png</key><dict><key>x</key><real>nan</real><key>y</key><integer>0</integer>"
+      "<key>width</key><integer>4</integer><key>height</key><integer>4</integer></dict>"
+      "<key>ok.png</key><dict><key>x</key><integer>0</integer><key>y</key><integer>0</integer>"
+      "<key>width</key><integer>4</integer><key>height</key><integer>4</integer></dict>"
+      "</dict><key>metadata</key><dict><key>format</key><integer>0</integer>"
+      "<key>textureFileName</key><string>nonfinite.png</string></dict></dict></plist>";
+  std::string old = rtest::writeText("nonfinite_v0.plist", v0);
+  ASSERT_TRUE(cache().addSpriteFramesWithFile(old));
+  EXPECT_TRUE(cache().hasSpriteFrame("ok.png"));
+  EXPECT_FALSE(cache().hasSpriteFrame("nan_x.png"));
+  EXPECT_EQ(log.count("'nan_x.png'"), 1);
+}
+
 TEST_F(SpriteFrameTest, UnloadableSheetAddsNothingAndSaysWhy) {
   struct Case {
     const char* what;
