@@ -40,8 +40,10 @@ GameLayer_Cric::GameLayer_Cric() {
 
 GameLayer_Cric::~GameLayer_Cric() {
   removeObservers();
-  if (GameManager::m_mySingleton && GameManager::m_mySingleton->gameLayer == this)
-    GameManager::m_mySingleton->gameLayer = nullptr;
+  GameManager* g = GameManager::m_mySingleton;
+  if (g && g->gameLayer == this) g->gameLayer = nullptr;
+  // A new match (play again) loaded the same sheets before this one goes: they stay.
+  if (g && g->gameLayer) return;
   for (const std::string& sheet : assets::allSheets()) {
     engine::SpriteFrameCache::shared().removeSpriteFramesFromFile(assets::sheetPlist(sheet));
     engine::TextureCache::shared().removeTextureForKey(assets::sheetTexture(sheet));

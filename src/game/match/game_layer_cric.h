@@ -250,6 +250,12 @@ class GameLayer_Cric : public BaseLayer, public MatchCore {
   /// The result logic of screens 3 and 4 (rewards, points, events, texts) on `screen`.
   void settleMatchWon(engine::Node* screen);
   void settleMatchOver(engine::Node* screen);
+  /// An add-on item of a set-up screen was pressed: buy it, or switch it on or off.
+  void cb_addon(engine::Ref* item);
+  /// The coin shop over the match (only in the match and with no overlay up).
+  void showInApp();
+  /// Too few VuduDarav: the coin shop.
+  void showNoCoinsPopup();
 
   // ---- Features called from the match flow -----------------------------------------------------
 

@@ -123,84 +123,8 @@ void GameLayer_Cric::loadVariables() {
   m_nbrAvailable = true;
 }
 
-// ==== HUD ==========================================================================================
+// ==== Observers and leaving the stage ===============================================================
 
-void GameLayer_Cric::initHUD() {}
-void GameLayer_Cric::updateScoreLabels() {}
-void GameLayer_Cric::showTapToPlay() {}
-void GameLayer_Cric::hideTapToPlay() {}
-void GameLayer_Cric::showShotInfo(int kind) { m_shotInfoKind = kind; }
-void GameLayer_Cric::showShotInfo2() { m_shotInfoPhase = 3; }
-void GameLayer_Cric::hideShotInfo() { hideShotInfo2(); }
-void GameLayer_Cric::hideShotInfo2() {
-  m_shotInfoPhase = 4;
-  m_shotInfoKind = 0;
-}
-void GameLayer_Cric::initShotInfoLayer() { hideShotInfo2(); }
-bool GameLayer_Cric::isShotInfoVisible() const { return false; }
-void GameLayer_Cric::hideShotPanelNow() {}
-void GameLayer_Cric::drawBigNumbersAt(engine::Node*, engine::Vec2, int, int) {}
-void GameLayer_Cric::onIngameAnimationRemoved(engine::Ref*) {}
-
-// ==== Message screens ==============================================================================
-
-void GameLayer_Cric::addMsgScreen(int id) {
-  // First body: no screen is drawn; the match is frozen exactly as a real screen freezes it.
-  if (gm()->currentState != STATE_IN_GAME || gm()->ingame_msg_state != 0) return;
-  pause();
-  gm()->ingame_msg_state = id;
-}
-
-void GameLayer_Cric::removeMsgScreen() {
-  gm()->ingame_msg_state = 0;
-  resume();
-}
-
-void GameLayer_Cric::cb_resume(engine::Ref*) { removeMsgScreen(); }
-void GameLayer_Cric::cb_resume_gameover(engine::Ref*) { removeMsgScreen(); }
-void GameLayer_Cric::cb_menu(engine::Ref*) {
-  removeMsgScreen();
-  unscheduleUpdate();
-  SwitchToOther(STATE_MAIN_MENU);
-}
-void GameLayer_Cric::cb_play_again(engine::Ref*) {
-  removeMsgScreen();
-  unscheduleUpdate();
-  SwitchToOther(STATE_IN_GAME);
-}
-void GameLayer_Cric::cb_new_game(engine::Ref*) {
-  removeMsgScreen();
-  unscheduleUpdate();
-  SwitchToOther(STATE_GAME_SETTINGS);
-}
-void GameLayer_Cric::cb_replay(engine::Ref*) { addMsgScreen(MSG_RESTART); }
-void GameLayer_Cric::cb_score(engine::Ref*) { addMsgScreen(MSG_SCOREBOARD); }
-void GameLayer_Cric::cb_pause(engine::Ref*) {
-  ++pauseCount;  // keep: the application tests count the pause requests
-  addMsgScreen(MSG_PAUSED);
-}
-
-void GameLayer_Cric::SwitchToOther(int state) { gm()->SwitchState(state); }
-bool GameLayer_Cric::isEnergyLessThanRequired() { return false; }
-void GameLayer_Cric::onInterstitialDismiss(engine::Ref*) { resume(); }
-bool GameLayer_Cric::tapOnMessageScreen(engine::Vec2) { return false; }
-void GameLayer_Cric::resetUserdefault(float) { gm()->setIntegerForKey("isAd_After_halfcentury", 0); }
-void GameLayer_Cric::settleMatchWon(engine::Node*) {}
-void GameLayer_Cric::settleMatchOver(engine::Node*) {}
-
-void GameLayer_Cric::onKeyReleased(engine::KeyCode code, engine::Event* event) {
-  BaseLayer::onKeyReleased(code, event);
-  if (isPopOn) return;
-  if (code != engine::KeyCode::Back || gm()->currentState != STATE_IN_GAME) return;
-  switch (gm()->ingame_msg_state) {
-    case 0: cb_pause(nullptr); break;
-    case 2: case 5: case 15: cb_resume(nullptr); break;
-    case 1: case 14: case 17: cb_go(nullptr); break;
-    default: break;
-  }
-}
-
-void GameLayer_Cric::onOutOfEnergyRemoved(engine::Ref* object) { BaseLayer::onOutOfEnergyRemoved(object); }
 void GameLayer_Cric::addObservers() {}
 void GameLayer_Cric::removeObservers() {}
 void GameLayer_Cric::onExit() { BaseLayer::onExit(); }

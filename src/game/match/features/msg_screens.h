@@ -1,0 +1,22 @@
+// Helpers shared by the message-screen source files of the match layer (screens, their
+// buttons, the back key and the add-ons panel); not part of the match layer's interface.
+//
+// Depends on GameLayer_Cric and GameManager.
+#pragma once
+
+class GameLayer_Cric;
+class GameManager;
+
+namespace msg {
+
+/// Price of add-on `addon` (0..2) on the tournament screen (14) or the quick-play and versus
+/// screen (17); 0 for an add-on that screen does not offer.
+int addOnPrice(int addon, bool tournament);
+/// Energy one more match of the current kind costs.
+int matchEnergyCost(GameManager& gm);
+/// First form of the way out of the no-ball review screen (12): the next batsman comes in.
+void leaveNoBallReview(GameLayer_Cric& layer);
+/// First form of the decline of the extra-wicket offer (13): the innings ends.
+void declineExtraWicket(GameLayer_Cric& layer);
+
+}  // namespace msg
