@@ -74,5 +74,6 @@ TEST_F(MatchReplayTest, TheOpeningBallsOfAKnownSeedKeepTheirPaths) {
   const std::vector<BallRecord> balls = play(2024, tapList(), 400);
   ASSERT_GE(balls.size(), 2u);
   EXPECT_EQ(balls[0], (BallRecord{13181704111267217550ull, 6, 0, 0}));
-  EXPECT_EQ(balls[1], (BallRecord{3780110053266390719ull, 14, 4, 4}));
+  // The four shows its animation, so the next ball waits ten more ticks (the batsman moves on).
+  EXPECT_EQ(balls[1], (BallRecord{811413677782481978ull, 14, 4, 4}));
 }
