@@ -33,6 +33,7 @@ struct RunContext {
   int exitStatus = 0;
 };
 
+/// Points where the autoplay bot and tests step into a run (each may be empty).
 struct RunnerHooks {
   /// After the desktop host is installed, before the game launches (adjust the host or store).
   std::function<void(RunContext&)> beforeLaunch;

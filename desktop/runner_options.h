@@ -15,6 +15,7 @@
 
 namespace desktop {
 
+/// What the command line asked for.
 struct RunnerOptions {
   /// No window: SDL's dummy video and audio drivers, software renderer, frames as fast as
   /// they can be made, a fixed frame time and (unless --start-time) a fixed clock.
@@ -61,6 +62,7 @@ inline constexpr long kHeadlessDefaultFrames = 600;
 /// The clock of a headless run at frame 0 when --start-time is not given: 2026-01-01 00:00 UTC.
 inline constexpr long kHeadlessStartTime = 1767225600;
 
+/// The options read from a command line, or why they could not be read.
 struct ParseResult {
   RunnerOptions options;
   /// Empty when the command line was valid; otherwise a one-line reason.

@@ -25,8 +25,10 @@ class Node;
 /// steps drift by far less than this, frames are far longer).
 inline constexpr float kActionTimeEpsilon = 1e-5f;
 
+/// The base of every action: bound to one target node at a time while it runs.
 class Action : public Ref {
  public:
+  /// Tag of an action that was given none.
   static constexpr int kInvalidTag = -1;
 
   /// Binds the action to `target` (not owned) and resets its clock.

@@ -14,6 +14,7 @@
 namespace engine {
 
 namespace ease {
+/// Curves from linear progress t in [0, 1] to eased progress (0 at 0, 1 at 1).
 float sineIn(float t);
 float sineOut(float t);
 float sineInOut(float t);
@@ -38,6 +39,7 @@ float backInOut(float t);
 /// As such (not derived) it keeps linear timing.
 class ActionEase : public ActionInterval {
  public:
+  /// Wraps `inner` (retained) and takes its duration; false without one.
   bool init(ActionInterval* inner);
   void startWithTarget(Node* target) override;
   void stop() override;
@@ -97,6 +99,7 @@ ENGINE_DECLARE_EASE(EaseBackInOut)
 /// Base of the elastic eases: carries the period (0.3 by default). As such it keeps linear timing.
 class EaseElastic : public ActionEase {
  public:
+  /// An elastic ease wrapping `inner` with swing `period`. Autoreleased; null without `inner`.
   static EaseElastic* create(ActionInterval* inner, float period = 0.3f);
   bool init(ActionInterval* inner, float period = 0.3f);
   float getPeriod() const { return m_period; }
@@ -125,6 +128,7 @@ ENGINE_DECLARE_ELASTIC_EASE(EaseElasticInOut)
 /// Base of the bounce eases. As such it keeps linear timing.
 class EaseBounce : public ActionEase {
  public:
+  /// A bounce ease wrapping `inner`. Autoreleased; null without `inner`.
   static EaseBounce* create(ActionInterval* inner);
   EaseBounce* clone() const override;
 };

@@ -21,6 +21,7 @@
 
 namespace engine {
 
+/// Steps the actions of every node; the director owns the one instance.
 class ActionManager {
  public:
   ActionManager();
@@ -34,6 +35,7 @@ class ActionManager {
   /// Steps every action of every unpaused target by `dt`, then retires finished ones.
   void update(float dt);
 
+  /// Stops `action` and releases it, wherever it runs; the removal calls below do the same.
   void removeAction(Action* action);
   void removeActionByTag(int tag, Node* target);
   void removeAllActionsFromTarget(Node* target);
@@ -43,6 +45,7 @@ class ActionManager {
   Action* getActionByTag(int tag, const Node* target) const;
   std::size_t getNumberOfRunningActionsInTarget(const Node* target) const;
 
+  /// Freezes or thaws every action of `target` (the node stays bound).
   void pauseTarget(const Node* target);
   void resumeTarget(const Node* target);
   bool isTargetPaused(const Node* target) const;

@@ -27,6 +27,7 @@ class ActionInstant : public FiniteTimeAction {
 /// Calls a function (the target is not passed).
 class CallFunc : public ActionInstant {
  public:
+  /// An action calling `fn` once. Autoreleased.
   static CallFunc* create(std::function<void()> fn);
   bool init(std::function<void()> fn);
   void update(float progress) override;
@@ -40,6 +41,7 @@ class CallFunc : public ActionInstant {
 /// Calls a function with the target node.
 class CallFuncN : public ActionInstant {
  public:
+  /// An action calling `fn` once with the target. Autoreleased.
   static CallFuncN* create(std::function<void(Node*)> fn);
   bool init(std::function<void(Node*)> fn);
   void update(float progress) override;
@@ -53,6 +55,7 @@ class CallFuncN : public ActionInstant {
 /// Makes the target visible.
 class Show : public ActionInstant {
  public:
+  /// Autoreleased.
   static Show* create();
   bool init() { return true; }
   void update(float progress) override;
@@ -63,6 +66,7 @@ class Show : public ActionInstant {
 /// Makes the target invisible.
 class Hide : public ActionInstant {
  public:
+  /// Autoreleased.
   static Hide* create();
   bool init() { return true; }
   void update(float progress) override;
@@ -73,6 +77,7 @@ class Hide : public ActionInstant {
 /// Flips the target's visibility.
 class ToggleVisibility : public ActionInstant {
  public:
+  /// Autoreleased.
   static ToggleVisibility* create();
   bool init() { return true; }
   void update(float progress) override;
@@ -83,6 +88,7 @@ class ToggleVisibility : public ActionInstant {
 /// this action's own sequence when it cleans up, so put it last.
 class RemoveSelf : public ActionInstant {
  public:
+  /// Autoreleased; `cleanup` as in Node::removeFromParentAndCleanup.
   static RemoveSelf* create(bool cleanup = true);
   bool init(bool cleanup) { m_cleanup = cleanup; return true; }
   void update(float progress) override;
@@ -95,6 +101,7 @@ class RemoveSelf : public ActionInstant {
 /// Puts the target at a position.
 class Place : public ActionInstant {
  public:
+  /// Autoreleased.
   static Place* create(const Vec2& position);
   bool init(const Vec2& position) { m_position = position; return true; }
   void update(float progress) override;

@@ -72,6 +72,7 @@ class Sequence : public ActionInterval {
 /// Runs its actions together; lasts as long as the longest.
 class Spawn : public ActionInterval {
  public:
+  /// Any number of actions (nulls are skipped); at least one is required. Autoreleased.
   template <class... A>
   static Spawn* create(A... actions) {
     return createWithVector({static_cast<FiniteTimeAction*>(actions)...});
@@ -96,6 +97,7 @@ class Spawn : public ActionInterval {
 /// Runs an action `times` times in a row (restarting it from its start each time).
 class Repeat : public ActionInterval {
  public:
+  /// Autoreleased; null without an action or for 0 times.
   static Repeat* create(FiniteTimeAction* action, unsigned int times);
   bool init(FiniteTimeAction* action, unsigned int times);
 
@@ -119,6 +121,7 @@ class Repeat : public ActionInterval {
 /// Runs an action again and again until stopped. Never done.
 class RepeatForever : public ActionInterval {
  public:
+  /// Autoreleased; null without an action.
   static RepeatForever* create(ActionInterval* action);
   bool init(ActionInterval* action);
 
@@ -127,6 +130,7 @@ class RepeatForever : public ActionInterval {
   bool isDone() const override { return false; }
   void stop() override;
   RepeatForever* clone() const override;
+  /// The inner action (owned by this one).
   ActionInterval* getInnerAction() const { return m_inner.get(); }
 
  private:
@@ -136,6 +140,7 @@ class RepeatForever : public ActionInterval {
 /// Waits.
 class DelayTime : public ActionInterval {
  public:
+  /// Autoreleased.
   static DelayTime* create(float duration);
   bool init(float duration) { return initWithDuration(duration); }
   DelayTime* clone() const override;
@@ -145,6 +150,7 @@ class DelayTime : public ActionInterval {
 /// Moves the target by a delta.
 class MoveBy : public ActionInterval {
  public:
+  /// Autoreleased.
   static MoveBy* create(float duration, const Vec2& delta);
   bool init(float duration, const Vec2& delta);
   void startWithTarget(Node* target) override;
@@ -160,6 +166,7 @@ class MoveBy : public ActionInterval {
 /// Moves the target to a position.
 class MoveTo : public MoveBy {
  public:
+  /// Autoreleased.
   static MoveTo* create(float duration, const Vec2& position);
   bool init(float duration, const Vec2& position);
   void startWithTarget(Node* target) override;
@@ -173,6 +180,7 @@ class MoveTo : public MoveBy {
 /// Scales the target to the given factors.
 class ScaleTo : public ActionInterval {
  public:
+  /// Autoreleased; one factor for both axes, or one per axis.
   static ScaleTo* create(float duration, float scale) { return create(duration, scale, scale); }
   static ScaleTo* create(float duration, float sx, float sy);
   bool init(float duration, float sx, float sy);
@@ -189,6 +197,7 @@ class ScaleTo : public ActionInterval {
 /// Multiplies the target's scale by the given factors.
 class ScaleBy : public ScaleTo {
  public:
+  /// Autoreleased; one factor for both axes, or one per axis.
   static ScaleBy* create(float duration, float s) { return create(duration, s, s); }
   static ScaleBy* create(float duration, float sx, float sy);
   void startWithTarget(Node* target) override;
@@ -199,6 +208,7 @@ class ScaleBy : public ScaleTo {
 /// Rotates the target by a number of degrees (clockwise positive).
 class RotateBy : public ActionInterval {
  public:
+  /// Autoreleased.
   static RotateBy* create(float duration, float degrees);
   bool init(float duration, float degrees);
   void startWithTarget(Node* target) override;
@@ -214,6 +224,7 @@ class RotateBy : public ActionInterval {
 /// Rotates the target to an angle, the short way round (at most 180 degrees).
 class RotateTo : public ActionInterval {
  public:
+  /// Autoreleased.
   static RotateTo* create(float duration, float degrees);
   bool init(float duration, float degrees);
   void startWithTarget(Node* target) override;
@@ -229,6 +240,7 @@ class RotateTo : public ActionInterval {
 /// Changes the target's own opacity to a value.
 class FadeTo : public ActionInterval {
  public:
+  /// Autoreleased.
   static FadeTo* create(float duration, uint8_t opacity);
   bool init(float duration, uint8_t opacity);
   void startWithTarget(Node* target) override;
@@ -243,6 +255,7 @@ class FadeTo : public ActionInterval {
 /// Fades the target's opacity to 255.
 class FadeIn : public FadeTo {
  public:
+  /// Autoreleased.
   static FadeIn* create(float duration);
   FadeIn* clone() const override;
   FadeTo* reverse() const override;
@@ -251,6 +264,7 @@ class FadeIn : public FadeTo {
 /// Fades the target's opacity to 0.
 class FadeOut : public FadeTo {
  public:
+  /// Autoreleased.
   static FadeOut* create(float duration);
   FadeOut* clone() const override;
   FadeTo* reverse() const override;
@@ -259,6 +273,7 @@ class FadeOut : public FadeTo {
 /// Changes the target's own colour to a value.
 class TintTo : public ActionInterval {
  public:
+  /// Autoreleased; the colour as three channels or as one value.
   static TintTo* create(float duration, uint8_t r, uint8_t g, uint8_t b) {
     return create(duration, Color3B(r, g, b));
   }
@@ -283,6 +298,7 @@ struct BezierConfig {
 /// Moves the target along a cubic Bezier path whose points are relative to the start.
 class BezierBy : public ActionInterval {
  public:
+  /// Autoreleased.
   static BezierBy* create(float duration, const BezierConfig& config);
   bool init(float duration, const BezierConfig& config);
   void startWithTarget(Node* target) override;
@@ -298,6 +314,7 @@ class BezierBy : public ActionInterval {
 /// Moves the target along a cubic Bezier path given in the parent's space.
 class BezierTo : public BezierBy {
  public:
+  /// Autoreleased.
   static BezierTo* create(float duration, const BezierConfig& config);
   void startWithTarget(Node* target) override;
   BezierTo* clone() const override;
@@ -306,6 +323,7 @@ class BezierTo : public BezierBy {
 /// Blinks the target: `blinks` times invisible then visible; visibility restored on stop.
 class Blink : public ActionInterval {
  public:
+  /// Autoreleased; null for fewer than one blink.
   static Blink* create(float duration, int blinks);
   bool init(float duration, int blinks);
   void startWithTarget(Node* target) override;

@@ -24,6 +24,7 @@
 
 namespace engine {
 
+/// A list of frames and their timing (shared by the Animate actions that play it).
 class Animation : public Ref {
  public:
   /// Loop count meaning "until stopped".
@@ -47,6 +48,7 @@ class Animation : public Ref {
   static Animation* createWithNumberedFiles(const std::string& pattern, int first, int last,
                                             float delayPerFrame, int loops = 1);
 
+  /// Second phase of create(); always succeeds.
   bool init(float delayPerFrame, int loops);
 
   /// Appends `frame` (retained; null ignored).

@@ -9,6 +9,7 @@
 
 namespace engine {
 
+/// Base of the game's application object; the platform runner owns the one instance.
 class Application {
  public:
   Application();

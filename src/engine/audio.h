@@ -20,6 +20,7 @@ struct Mix_Chunk;
 
 namespace engine {
 
+/// The music and effect player.
 class Audio {
  public:
   /// The process-wide player. Lives for the whole process; call shutdown() to free

@@ -44,11 +44,13 @@ enum class LifecycleEvent {
   Reset,     ///< Director::reset() is about to tear everything down
 };
 
+/// The game loop, its clock and the services the nodes reach.
 class Director {
  public:
   /// The process-wide director (created on first use, lives until the process exits).
   static Director& shared();
-  /// The director if it exists and is not being destroyed (safe in destructors of statics).
+  /// The director if it exists and is not being destroyed (safe in destructors of statics),
+  /// else null. Not owned: the process-wide object of shared().
   static Director* instanceIfAlive();
 
   // --- view and resolution ------------------------------------------------------------
@@ -57,7 +59,7 @@ class Director {
   void setView(View* view);
   /// The view, or null. Owned by the director.
   View* getView() const { return m_view.get(); }
-  /// The view's renderer, or null.
+  /// The view's renderer, or null. Owned by the view; valid while the view is installed.
   Renderer* getRenderer() const;
   /// The design size (the scene's world size). Zero without a view.
   Size getWinSize() const;
@@ -83,7 +85,7 @@ class Director {
   void replaceScene(Scene* scene, float fadeSeconds);
   /// The running scene (a transition scene while one runs), or null. Owned by the director.
   Scene* getRunningScene() const { return m_runningScene.get(); }
-  /// The scene waiting to replace it, or null.
+  /// The scene waiting to replace it, or null. Owned by the director.
   Scene* getNextScene() const { return m_nextScene.get(); }
 
   // --- the loop ----------------------------------------------------------------------------
@@ -120,6 +122,7 @@ class Director {
 
   // --- services ------------------------------------------------------------------------------
 
+  /// The engine-wide services, owned by the director for its whole life.
   Scheduler& getScheduler() { return *m_scheduler; }
   ActionManager& getActionManager() { return *m_actionManager; }
   EventDispatcher& getEventDispatcher() { return *m_eventDispatcher; }

@@ -23,11 +23,14 @@ enum class KeyCode : int {
   Down = 29,
 };
 
+/// One input event being delivered (see the file comment for its lifetime).
 class Event {
  public:
+  /// What the event reports.
   enum class Type { Touch, Keyboard };
   explicit Event(Type type) : m_type(type) {}
 
+  /// The kind given at construction.
   Type getType() const { return m_type; }
   /// Keeps the event from reaching the listeners after the current one.
   void stopPropagation() { m_stopped = true; }

@@ -24,8 +24,10 @@ namespace engine {
 
 class Node;
 
+/// The step of a touch that one dispatch reports.
 enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
+/// Delivers input to listeners; the director owns the one instance.
 class EventDispatcher {
  public:
   EventDispatcher();

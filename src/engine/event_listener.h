@@ -18,10 +18,13 @@ namespace engine {
 
 class Node;
 
+/// Base of the input listeners.
 class EventListener : public Ref {
  public:
+  /// Which events the listener takes.
   enum class Kind { TouchOneByOne, Keyboard };
 
+  /// The kind fixed at construction.
   Kind getKind() const { return m_kind; }
   /// A disabled listener receives nothing (it stays registered).
   void setEnabled(bool enabled) { m_enabled = enabled; }
@@ -55,11 +58,13 @@ class EventListenerTouchOneByOne : public EventListener {
   bool init() { return true; }
   EventListenerTouchOneByOne() : EventListener(Kind::TouchOneByOne) {}
 
+  /// Whether a touch this listener claims is kept from the listeners behind it.
   void setSwallowTouches(bool swallow) { m_swallow = swallow; }
   bool isSwallowTouches() const { return m_swallow; }
   /// Whether this listener holds the touch with `id`.
   bool hasClaimed(int id) const;
 
+  /// The callbacks (any may be empty); onTouchBegan returns true to claim the touch.
   std::function<bool(Touch*, Event*)> onTouchBegan;
   std::function<void(Touch*, Event*)> onTouchMoved;
   std::function<void(Touch*, Event*)> onTouchEnded;
@@ -79,6 +84,7 @@ class EventListenerKeyboard : public EventListener {
   bool init() { return true; }
   EventListenerKeyboard() : EventListener(Kind::Keyboard) {}
 
+  /// The callbacks (either may be empty).
   std::function<void(KeyCode, Event*)> onKeyPressed;
   std::function<void(KeyCode, Event*)> onKeyReleased;
 };

@@ -14,6 +14,7 @@
 
 namespace engine {
 
+/// Resource lookup and the writable directory.
 class FileUtils {
  public:
   /// The process-wide instance. Lives for the whole process.

@@ -23,6 +23,7 @@ enum class TextHAlignment { Left, Center, Right };
 /// Vertical placement of the block of lines inside the text box.
 enum class TextVAlignment { Top, Center, Bottom };
 
+/// The open fonts, by file and pixel size.
 class FontCache {
  public:
   /// The font file shipped with the asset pack, looked up through the search paths.

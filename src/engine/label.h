@@ -20,6 +20,7 @@
 
 namespace engine {
 
+/// A text label (see the file comment for its sizing).
 class Label : public Sprite {
  public:
   /// A label of `text` in the font file `fontFile` at `fontSize` points, in a box of
@@ -30,6 +31,7 @@ class Label : public Sprite {
                        TextHAlignment hAlign = TextHAlignment::Center,
                        TextVAlignment vAlign = TextVAlignment::Top);
 
+  /// Second phase of create(); renders the text once.
   bool init(const std::string& text, const std::string& fontFile, float fontSize,
             const Size& dimensions, TextHAlignment hAlign, TextVAlignment vAlign);
 
@@ -37,6 +39,7 @@ class Label : public Sprite {
   void setString(const std::string& text);
   const std::string& getString() const { return m_text; }
 
+  /// The setters below re-render only when the value differs.
   void setFontName(const std::string& fontFile);
   const std::string& getFontName() const { return m_fontFile; }
   void setFontSize(float size);

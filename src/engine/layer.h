@@ -14,6 +14,7 @@
 
 namespace engine {
 
+/// A node that can take touches and keys (see the file comment).
 class Layer : public Node {
  public:
   /// A layer the size of the design resolution at the origin. Autoreleased.

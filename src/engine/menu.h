@@ -113,6 +113,7 @@ class MenuItemImage : public MenuItemSprite {
   using MenuItemSprite::setSelectedImage;
 
   /// The picture for `name` as this item reads names: a file, else a cached frame.
+  /// Autoreleased; null for an empty name.
   static Sprite* pictureFor(const std::string& name, bool framesOnly = false);
 };
 

@@ -20,6 +20,7 @@
 
 namespace engine {
 
+/// A fading ribbon behind a moving point (see the file comment).
 class MotionStreak : public Node {
  public:
   /// A streak whose points fade over `fadeSeconds`, recorded at least `minSegment` points
@@ -44,6 +45,7 @@ class MotionStreak : public Node {
   /// Points currently in the ribbon.
   std::size_t getPointCount() const { return m_points.size(); }
 
+  /// Width of the ribbon in points.
   void setStroke(float width) { m_stroke = width; }
   float getStroke() const { return m_stroke; }
   float getFadeTime() const { return m_fade; }

@@ -47,6 +47,7 @@ struct DrawContext {
   Color3B parentColor = Color3B::WHITE;
 };
 
+/// A scene-graph element (see the file comment for its lifecycle).
 class Node : public Ref {
  public:
   /// Tag of a node that was given none.
@@ -120,6 +121,7 @@ class Node : public Ref {
 
   // --- appearance ------------------------------------------------------------
 
+  /// An invisible node draws nothing, nor do its children.
   virtual void setVisible(bool visible) { m_visible = visible; }
   bool isVisible() const { return m_visible; }
 
@@ -143,6 +145,7 @@ class Node : public Ref {
 
   // --- identity ----------------------------------------------------------------
 
+  /// A number the owner chooses to find the node again (kInvalidTag by default).
   void setTag(int tag) { m_tag = tag; }
   int getTag() const { return m_tag; }
   void setName(const std::string& name) { m_name = name; }
@@ -217,7 +220,8 @@ class Node : public Ref {
 
   // --- actions -------------------------------------------------------------------
 
-  /// Starts `action` on this node (the action manager retains it). Returns `action`.
+  /// Starts `action` on this node (the action manager retains it). Returns `action` (owned by
+  /// the action manager while it runs).
   /// On a node that is not running the action waits, paused, until the node enters.
   Action* runAction(Action* action);
   void stopAllActions();

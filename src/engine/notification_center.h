@@ -22,6 +22,7 @@
 
 namespace engine {
 
+/// Named broadcasts to registered observers.
 class NotificationCenter {
  public:
   /// Called with the posted object (may be null); the object is valid during the call.

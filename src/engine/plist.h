@@ -17,6 +17,7 @@ namespace engine {
 /// One property-list value: a text, number, flag, array or dictionary (keys in file order).
 class PlistValue {
  public:
+  /// The kinds of value a property list holds.
   enum class Type { None, String, Integer, Real, Bool, Date, Data, Array, Dict };
 
   PlistValue() = default;
@@ -28,6 +29,7 @@ class PlistValue {
   static PlistValue real(double value);
   static PlistValue boolean(bool value);
 
+  /// The kind of this value.
   Type type() const { return m_type; }
   bool isDict() const { return m_type == Type::Dict; }
   bool isArray() const { return m_type == Type::Array; }

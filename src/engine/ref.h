@@ -20,6 +20,7 @@
 
 namespace engine {
 
+/// Base of every reference-counted engine object.
 class Ref {
  public:
   Ref();

@@ -28,6 +28,7 @@ struct Vertex {
   float u = 0, v = 0;
 };
 
+/// Draws one frame of a view (see the file comment).
 class Renderer {
  public:
   /// Wraps `sdl` (owned from now on) drawing a frame of `framePixels`.
@@ -38,6 +39,7 @@ class Renderer {
 
   /// The underlying SDL renderer, for creating textures. Owned by this Renderer.
   SDL_Renderer* getSDLRenderer() const { return m_sdl; }
+  /// Frame size in pixels.
   int getFrameWidth() const { return m_frameW; }
   int getFrameHeight() const { return m_frameH; }
 

@@ -9,6 +9,7 @@
 
 namespace engine {
 
+/// A scene: the root node the director runs.
 class Scene : public Node {
  public:
   /// A scene the size of the design resolution. Autoreleased.

@@ -25,8 +25,10 @@ namespace engine {
 /// Repeat count meaning "no end".
 inline constexpr unsigned int kRepeatForever = UINT_MAX - 1;
 
+/// Per-frame updates and timers; the director owns the one instance.
 class Scheduler {
  public:
+  /// Receives the seconds since its last call.
   using Callback = std::function<void(float)>;
 
   Scheduler();

@@ -20,6 +20,7 @@
 
 namespace engine {
 
+/// A node showing a picture (see the file comment).
 class Sprite : public Node {
  public:
   /// An empty sprite (no picture yet). Autoreleased.
@@ -43,6 +44,7 @@ class Sprite : public Node {
   Sprite();
   ~Sprite() override;
   bool init() override;
+  /// Second phases of the create functions; they always succeed (a missing picture leaves the sprite empty).
   bool initWithFile(const std::string& file);
   bool initWithTexture(Texture2D* texture, const Rect& rect, bool rotated);
   bool initWithSpriteFrame(SpriteFrame* frame);

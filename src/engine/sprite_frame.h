@@ -20,6 +20,7 @@
 
 namespace engine {
 
+/// One picture of a texture (see the file comment for the conventions).
 class SpriteFrame : public Ref {
  public:
   /// A frame of `texture` (retained). An empty `originalSizeInPixels` means the rect's size.
@@ -29,6 +30,7 @@ class SpriteFrame : public Ref {
   /// A frame showing the whole of `texture`. Autoreleased; null when `texture` is null.
   static SpriteFrame* createWithTexture(Texture2D* texture);
 
+  /// Second phase of create(); false without a texture.
   bool init(Texture2D* texture, const Rect& rectInPixels, bool rotated, Vec2 offsetInPixels,
             Size originalSizeInPixels);
 

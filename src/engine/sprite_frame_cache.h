@@ -25,6 +25,7 @@
 
 namespace engine {
 
+/// Named sprite frames loaded from sheets.
 class SpriteFrameCache {
  public:
   /// The process-wide cache. Lives for the whole process; emptied by removeAllSpriteFrames().

@@ -18,6 +18,7 @@
 
 namespace engine {
 
+/// A picture stretched by a 3 x 3 grid (see the file comment).
 class SlicedSprite : public Sprite {
  public:
   /// The picture `file` (cached; a missing file gives an empty sprite after one log line),

@@ -29,6 +29,7 @@ struct sqlite3_stmt;
 
 namespace engine {
 
+/// The persistent key-value store (see the file comment).
 class Store {
  public:
   /// The process-wide store. Lives for the whole process (never destroyed); pending writes

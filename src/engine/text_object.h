@@ -10,6 +10,7 @@
 
 namespace engine {
 
+/// A shared, reference-counted text.
 class TextObject : public Ref {
  public:
   /// A new text object holding `text`, autoreleased (the pool owns it until the end of

@@ -16,6 +16,7 @@
 
 namespace engine {
 
+/// One decoded picture (see the file comment).
 class Texture2D : public Ref {
  public:
   /// A texture taking over `surface` (converted to RGBA when it is in another layout).

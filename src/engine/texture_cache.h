@@ -13,6 +13,7 @@
 
 namespace engine {
 
+/// Loaded pictures, by resolved path.
 class TextureCache {
  public:
   /// The process-wide cache. Lives for the whole process; emptied by removeAllTextures().

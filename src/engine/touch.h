@@ -9,6 +9,7 @@
 
 namespace engine {
 
+/// One touch in progress (see the file comment for its lifetime).
 class Touch {
  public:
   /// A touch with platform id `id` starting at `location` (design points, y up).

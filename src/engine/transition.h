@@ -17,8 +17,10 @@
 
 namespace engine {
 
+/// Base of the scenes that show one scene turning into another.
 class TransitionScene : public Scene {
  public:
+  /// Second phase of create(); false without an incoming scene.
   bool init(float duration, Scene* incoming);
   /// The scene being shown at the end. Owned by the transition.
   Scene* getInScene() const { return m_in.get(); }

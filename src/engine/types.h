@@ -10,6 +10,7 @@
 
 namespace engine {
 
+/// A point or a vector (design points, y up).
 struct Vec2 {
   float x = 0, y = 0;
   constexpr Vec2() = default;
@@ -28,6 +29,7 @@ struct Vec2 {
   float distance(Vec2 o) const { return (*this - o).length(); }
 };
 
+/// A width and a height.
 struct Size {
   float width = 0, height = 0;
   constexpr Size() = default;
@@ -36,6 +38,7 @@ struct Size {
   constexpr bool operator==(const Size&) const = default;
 };
 
+/// An axis-aligned rectangle: bottom-left origin and size.
 struct Rect {
   Vec2 origin;
   Size size;
@@ -60,6 +63,7 @@ struct Rect {
   constexpr bool operator==(const Rect&) const = default;
 };
 
+/// An opaque colour, one byte per channel.
 struct Color3B {
   uint8_t r = 255, g = 255, b = 255;
   constexpr Color3B() = default;
@@ -76,6 +80,7 @@ inline constexpr Color3B Color3B::YELLOW{255, 255, 0};
 inline constexpr Color3B Color3B::ORANGE{255, 127, 0};
 inline constexpr Color3B Color3B::GRAY{166, 166, 166};
 
+/// A colour with alpha, one byte per channel (straight alpha).
 struct Color4B {
   uint8_t r = 255, g = 255, b = 255, a = 255;
   constexpr Color4B() = default;

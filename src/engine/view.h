@@ -28,6 +28,7 @@ namespace engine {
 class Renderer;
 class EventDispatcher;
 
+/// How the design rectangle is fitted to the frame (see the file comment).
 enum class ResolutionPolicy { NoBorder, ExactFit, ShowAll };
 
 /// Drawing-surface attributes an application may ask for before the view exists. SDL's
@@ -36,6 +37,7 @@ struct SurfaceAttributes {
   int red = 8, green = 8, blue = 8, alpha = 8, depth = 24, stencil = 8;
 };
 
+/// The drawing surface and its input queue (see the file comment).
 class View : public Ref {
  public:
   /// A window of `framePixels` titled `title`. Autoreleased; null when SDL cannot open one.
@@ -47,11 +49,14 @@ class View : public Ref {
   static void setSurfaceAttributes(const SurfaceAttributes& attributes);
   static SurfaceAttributes getSurfaceAttributes();
 
+  /// Second phase of the create functions; false when SDL cannot make the surface.
   bool init(const std::string& title, Size framePixels, bool headless);
   View();
   ~View() override;
 
+  /// True for a frame drawn in memory without a window.
   bool isHeadless() const { return m_headless; }
+  /// The window title (kept, unused, for headless views).
   void setTitle(const std::string& title);
   const std::string& getTitle() const { return m_title; }
 

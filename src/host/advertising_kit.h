@@ -13,6 +13,7 @@
 
 namespace host {
 
+/// The advertising kit's calls; the default implementation only logs.
 class AdvertisingKit {
  public:
   /// Receives the kit's event numbers (0 and 2 mean its asset folder became active).

@@ -12,6 +12,7 @@
 
 namespace host {
 
+/// The analytics calls; the default implementation only logs.
 class AnalyticsBridge {
  public:
   virtual ~AnalyticsBridge() = default;

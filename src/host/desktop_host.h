@@ -84,13 +84,16 @@ struct DesktopHostConfig {
   RemoteConfig remoteConfig = desktopRemoteConfig();
 };
 
+/// The desktop stand-in for the host (see the file comment); one installed at a time.
 class DesktopHost {
  public:
+  /// Answers and timing the host uses.
   using Config = DesktopHostConfig;
 
   /// Coins the host credits for coin pack `pack` (0..5); 0 for any other number.
   static int coinsForPack(int pack);
 
+  /// A host answering with `config`; not installed until install().
   explicit DesktopHost(Config config = Config());
   /// Uninstalls when installed.
   ~DesktopHost();

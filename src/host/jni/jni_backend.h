@@ -20,6 +20,7 @@
 
 namespace host::jni {
 
+/// Static Java methods resolved through JNI (see the file comment).
 class JniJavaBackend : public engine::JavaBackend {
  public:
   /// Uses `vm` (not owned; it lives for the process) for every lookup and call.
@@ -34,6 +35,9 @@ class JniJavaBackend : public engine::JavaBackend {
   /// see only the system classes). False when the class does not exist.
   bool preloadClass(JNIEnv* env, const std::string& className);
 
+  /// The static method, or null when the class, the name or that signature is missing (the
+  /// Java exception is cleared). The method is owned by the caller and uses this backend's
+  /// class reference: it must not outlive the backend.
   std::unique_ptr<engine::JavaMethod> findStaticMethod(const std::string& className,
                                                        const std::string& methodName,
                                                        const std::string& signature) override;
