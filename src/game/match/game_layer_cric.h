@@ -205,6 +205,26 @@ class GameLayer_Cric : public BaseLayer, public MatchCore {
   void getNextBatsMan();
   /// The innings' first-ball, after-wicket and normal waits before the run-up.
   void setNewBallDelay();
+  /// The wicket goes on once its OUT panel is done: the no-ball review, the next batsman, the
+  /// extra-wicket offer or the end of the innings. Runs once per wicket, from the end of the
+  /// wicket timer or from the tap that hides the OUT panel (hideShotInfo2), whichever is first.
+  void continueAfterWicket();
+  /// Runs as credited to the score for `runs` hit: x 1.5 truncated under the 1.5x add-on or
+  /// power-up.
+  int creditedRuns(int runs) const;
+  /// Innings bands (match records 8..12) and milestone rewards of batsman `bat` after his runs
+  /// grew; opens the milestone card when a reward was paid.
+  void countMilestones(PlayScoreData& bat);
+  /// The checks at the end of an over: 1.5x add-on expiry, special moment, power-up end.
+  void endOfOverChecks();
+  /// "%s: %d(%d)": name, runs and balls of batsman i (0..4); empty for another i.
+  std::string playerScoreText(int i) const;
+  /// Sets the text of indicator slot 0..5 (its label when the HUD has built it).
+  void setBallScoreText(int slot, const std::string& text);
+  /// The text of indicator slot 0..5: its label's, or the last one set before the HUD exists.
+  std::string ballScoreText(int slot) const;
+  /// All six indicator slots read " ".
+  void clearBallScoreTexts();
 
   // ---- Save and resume --------------------------------------------------------------------------
 
@@ -264,6 +284,18 @@ class GameLayer_Cric : public BaseLayer, public MatchCore {
   void showChallangeMsg(engine::Ref* sender);
   void removeChallange();
   void backButtonOnNoBallReview();
+  /// Entry points of the features the match flow hands over to. Each returns (or does)
+  /// nothing while its feature is not built, and the flow then goes on as without it.
+  /// The spin wheel after a special moment.
+  void openSpinWheel();
+  /// The no-ball review after a wicket with wickets left; false when it did not open.
+  bool openNoBallReview();
+  /// The extra-wicket offer after the last wicket; false when it did not open.
+  bool openExtraWicketOffer();
+  /// A running mini challenge counts a scoring ball: `runs` as hit, `credited` as scored.
+  void countChallengeRuns(int runs, int credited);
+  /// A running mini challenge counts a ball that counts (not a wide).
+  void countChallengeBall();
   void onIsFBLoggedInStatusChange(engine::Ref* object);
   void fBLoginScreenRemoved(engine::Ref* object);
 
@@ -314,6 +346,10 @@ class GameLayer_Cric : public BaseLayer, public MatchCore {
 
   /// This match continues a saved tournament innings (set at match start).
   bool m_matchResumed = false;
+  /// The current wicket has gone on (continueAfterWicket ran).
+  bool m_wicketSettled = false;
+  /// The six indicator texts, kept beside the labels (read while the labels do not exist).
+  std::string m_ballScoreText[6] = {" ", " ", " ", " ", " ", " "};
 
   // features: message screens, mini challenges, no-ball review, spin wheel
   // (isCoinPurchaseOn, the overlay-up flag, and coinLabel are the base layer's.)
