@@ -1,6 +1,6 @@
-// Shared set-up of the match-flow and save tests: a headless 640 x 960 view over the generated
-// asset pack, a fresh store and manager with seeded random sources, and a real match layer
-// entered through the game manager. Balls are played through the layer's own level states:
+// Shared set-up of the match-flow and save tests: the generated asset pack (no view: frames
+// are stepped without drawing), a fresh store and manager with seeded random sources, and a
+// real match layer entered through the game manager. Balls are played through the layer's own level states:
 // the fixture waits for the delivery, then settles the ball's outcome the way the batting code
 // would (a hit of so many runs, a wide, a dot ball, or the ball hitting the stumps), and ticks
 // on until the ball has been scored.
@@ -19,7 +19,6 @@
 #include "engine/label.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
-#include "engine/view.h"
 #include "manager/game_manager.h"
 #include "manager/store_keys.h"
 #include "match/game_layer_cric.h"
@@ -106,7 +105,10 @@ class FlowTest : public testsupport::ManagerTest {
  protected:
   void SetUp() override {
     ManagerTest::SetUp();
-    openView();
+    useAssetPack();
+    // The bowled test and the ball's placement come from the pictures' sizes.
+    ASSERT_TRUE(engine::FileUtils::shared().isFileExist("grp_stumps_0.png"))
+        << "the asset pack is missing from " << TC_ASSET_DIR << " (build the 'assets' target)";
   }
   void TearDown() override {
     ManagerTest::TearDown();
@@ -114,12 +116,11 @@ class FlowTest : public testsupport::ManagerTest {
     engine::FileUtils::shared().setResourceRoot("");
   }
 
-  /// A headless view over the asset pack (before the manager reads the frame size).
-  static void openView() {
+  /// The asset pack on the "hd" search path. No view: the director steps frames without
+  /// drawing (nothing here looks at pixels) and the manager takes the 640 x 960 design frame.
+  static void useAssetPack() {
     engine::FileUtils::shared().setResourceRoot(TC_ASSET_DIR);
     engine::FileUtils::shared().setSearchPaths({"hd/"});
-    if (engine::View* view = engine::View::createHeadless(engine::Size(640, 960), "flow"))
-      engine::Director::shared().setView(view);
   }
 
   GameManager* gm() { return manager(); }
@@ -150,13 +151,8 @@ class FlowTest : public testsupport::ManagerTest {
     return l;
   }
 
-  /// One frame of `dt` seconds. Nothing here looks at pixels: whatever scene runs is not
-  /// drawn, which keeps the frames cheap.
-  static void frame(float dt) {
-    engine::Director& director = engine::Director::shared();
-    if (engine::Scene* scene = director.getRunningScene()) scene->setVisible(false);
-    director.stepFrame(dt);
-  }
+  /// One frame of `dt` seconds.
+  static void frame(float dt) { engine::Director::shared().stepFrame(dt); }
 
   /// One logic tick (one frame of exactly one tick's length).
   void tick(int n = 1) {

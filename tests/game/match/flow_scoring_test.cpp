@@ -145,7 +145,9 @@ TEST_F(FlowTest, TheAddOnIsUsedUpAtGoAndSwitchesOffAfterThreeOvers) {
     EXPECT_EQ(gm()->getBoolForKey(keys::GDS_iSpend_isOn(1)), over < 3) << "after over " << over;
   }
   EXPECT_EQ(l->m_curScore, 18 * 3) << "the third over is still played with the add-on";
-  if (l->m_addonIcons[1]) EXPECT_EQ(l->m_addonIcons[1]->getColor(), engine::Color3B(80, 80, 80));
+  if (l->m_addonIcons[1]) {
+    EXPECT_EQ(l->m_addonIcons[1]->getColor(), engine::Color3B(80, 80, 80));
+  }
 
   playBall(Ball::Two);
   EXPECT_EQ(l->m_curScore, 18 * 3 + 2);
@@ -231,7 +233,9 @@ TEST_F(FlowTest, BatsmanLabelShowsNameRunsAndBalls) {
   EXPECT_EQ(l->cindex_batsman, 3);
   playBalls({Ball::Four, Ball::Dot, Ball::Two});
   EXPECT_EQ(l->playerScoreText(0), "Liam Hartigan: 6(3)");
-  if (l->m_playerScoreLabel) EXPECT_EQ(l->m_playerScoreLabel->getString(), "Liam Hartigan: 6(3)");
+  if (l->m_playerScoreLabel) {
+    EXPECT_EQ(l->m_playerScoreLabel->getString(), "Liam Hartigan: 6(3)");
+  }
   playBalls({Ball::Bowled, Ball::Six});
   EXPECT_EQ(l->playerScoreText(0), "Liam Hartigan: 6(4)");
   EXPECT_EQ(l->playerScoreText(1), "Cody Pearce: 6(1)");

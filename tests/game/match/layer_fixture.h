@@ -85,6 +85,12 @@ class MatchLayerTest : public testsupport::ManagerTest {
   /// One frame long enough for exactly one logic tick.
   void tick() { engine::Director::shared().stepFrame(0.04f); }
 
+  /// Closes the end-of-over summary when it is up (as its RESUME button would), so an innings
+  /// played by a loop of ticks goes on past its over ends.
+  void closeOverSummary() {
+    if (manager()->ingame_msg_state == MSG_OVER_UP && layer) layer->removeMsgScreen();
+  }
+
   /// Frames until `done` holds (at most `limit`); true when it held.
   bool tickUntil(const std::function<bool()>& done, int limit = 2000) {
     for (int i = 0; i < limit; ++i) {

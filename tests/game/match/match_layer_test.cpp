@@ -120,6 +120,7 @@ TEST_F(MatchLayerTest, AnUnplayedInningsBowlsBallAfterBallWithoutLeavingThePath)
   int newBalls = 0;
   int prevState = layer->m_levelState;
   for (int i = 0; i < 3000; ++i) {
+    closeOverSummary();
     tick();
     ASSERT_LT(layer->m_ballStep, MatchCore::kMaxPathPoints);
     ASSERT_LT(layer->m_trajCount, MatchCore::kMaxPathPoints);

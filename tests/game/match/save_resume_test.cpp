@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio.h"
 #include "engine/notification_center.h"
 #include "flow_fixture.h"
 
@@ -182,7 +183,9 @@ TEST_F(SaveTest, LeavingForTheMainMenuAndResumingGivesBackTheInningsAsLastSaved)
   EXPECT_EQ(toText(snapshotOf(*r)), toText(saved));
   EXPECT_EQ(r->playerScoreText(r->m_wicket), label);
   EXPECT_TRUE(r->m_nbrAvailable);
-  if (r->m_playerScoreLabel) EXPECT_EQ(r->m_playerScoreLabel->getString(), label);
+  if (r->m_playerScoreLabel) {
+    EXPECT_EQ(r->m_playerScoreLabel->getString(), label);
+  }
 
   // Play goes on from there.
   playBall(Ball::Four);
@@ -252,6 +255,10 @@ template <class Play>
 bool runKilledChild(const std::string& dir, Play play, std::string& report) {
   int fds[2];
   if (pipe(fds) != 0) return false;
+  // Only this thread crosses the fork: the sound device's thread (and any lock it holds) must
+  // be gone first, and the store closed (a database connection never crosses a fork).
+  engine::Audio::shared().shutdown();
+  engine::Store::shared().close();
   const pid_t pid = fork();
   if (pid == 0) {
     close(fds[0]);
@@ -284,7 +291,7 @@ TEST_F(SaveTest, AProcessKilledAfterASaveResumesFromThatSave) {
   // First run: a save at the over end, two more balls, then the process dies.
   std::string saved;
   ASSERT_TRUE(runKilledChild(dir, [this] {
-    openView();
+    useAssetPack();
     gm()->setTournamentPreset();
     GameLayer_Cric* l = enterMatch();
     if (!l || gm()->ingame_msg_state != MSG_ADDONS) return std::string("no set-up screen");
@@ -303,7 +310,7 @@ TEST_F(SaveTest, AProcessKilledAfterASaveResumesFromThatSave) {
   // before the frame that made the save has ended.
   std::string second;
   ASSERT_TRUE(runKilledChild(dir, [this, &saved] {
-    openView();
+    useAssetPack();
     GameLayer_Cric* l = resumeTournament();
     if (!l || !l->m_matchResumed) return std::string("not resumed");
     if (toText(snapshotOf(*l)) != saved) return "resumed as " + toText(snapshotOf(*l));
@@ -318,7 +325,7 @@ TEST_F(SaveTest, AProcessKilledAfterASaveResumesFromThatSave) {
   engine::Director::shared().reset();
   GameManager::purgeSharedGameManager();
   engine::Store::shared().setLocation(dir);
-  openView();
+  useAssetPack();
   GameLayer_Cric* l = resumeTournament();
   ASSERT_NE(l, nullptr);
   EXPECT_TRUE(l->m_matchResumed);
