@@ -21,6 +21,7 @@
 #include "match/game_layer_cric.h"
 #include "match/game_layer_hud.h"
 #include "match/game_layer_sprites.h"
+#include "match/side_table.h"
 #include "menus/ingame_intro_anim.h"
 
 namespace {
@@ -380,15 +381,8 @@ void GameLayer_Cric::drawBigNumbersAt(engine::Node* parent, engine::Vec2 pos, in
 
 namespace hud {
 
-std::string batsmanName(int side, int batsman) {
-  // Until the side table with the player names is in, batsmen are named by their number.
-  (void)side;
-  return "Batsman " + std::to_string(batsman + 1);
-}
+std::string batsmanName(int side, int batsman) { return sides::batsmanName(side, batsman); }
 
-void continueWicket(GameLayer_Cric& layer) {
-  // The wicket timer goes on with the wicket by itself until the flow takes the tap over.
-  (void)layer;
-}
+void continueWicket(GameLayer_Cric& layer) { layer.continueAfterWicket(); }
 
 }  // namespace hud

@@ -164,7 +164,7 @@ void GameLayer_Cric::loadVariables() {
     for (int i = 0; i < keys::kBallsPerOver; ++i) {
       runs_for_ball[i] = g->getIntegerForKey(keys::GDS_runs_for_ball(i), 0);
       boundries_on_ball[i] = g->getIntegerForKey(keys::GDS_boundries_on_ball(i), 0);
-      m_ballScoreText[i] = g->getStringForKey(keys::GDS_lbl_ball_score(i), "");
+      m_ballScoreText[i] = g->getStringForKey(keys::GDS_lbl_ball_score(i), " ");
       m_prevRunsForBall[i] = m_prevBoundries[i] = -1;
     }
     // A damaged save must not index past the tables or leave the innings unplayable.
