@@ -51,6 +51,18 @@ bool ActionInterval::isDone() const {
   return m_stepped && m_elapsed >= m_duration - kActionTimeEpsilon;
 }
 
+// --- CompositeAction ----------------------------------------------------------------
+
+void CompositeAction::step(float dt) {
+  m_stepped = true;
+  m_elapsed += dt;
+  advanceTo(m_elapsed);
+}
+
+void CompositeAction::update(float progress) {
+  advanceTo(progress >= 1 ? m_duration : progress * m_duration);
+}
+
 // --- Sequence --------------------------------------------------------------------
 
 Sequence* Sequence::createWithVector(const std::vector<FiniteTimeAction*>& actions) {
@@ -73,16 +85,6 @@ void Sequence::startWithTarget(Node* target) {
   ActionInterval::startWithTarget(target);
   m_next = 0;
   m_nextStarted = false;
-}
-
-void Sequence::step(float dt) {
-  m_stepped = true;
-  m_elapsed += dt;
-  advanceTo(m_elapsed);
-}
-
-void Sequence::update(float progress) {
-  advanceTo(progress >= 1 ? m_duration : progress * m_duration);
 }
 
 void Sequence::advanceTo(float local) {
@@ -152,16 +154,6 @@ void Spawn::startWithTarget(Node* target) {
   for (auto& a : m_actions) a->startWithTarget(target);
 }
 
-void Spawn::step(float dt) {
-  m_stepped = true;
-  m_elapsed += dt;
-  advanceTo(m_elapsed);
-}
-
-void Spawn::update(float progress) {
-  advanceTo(progress >= 1 ? m_duration : progress * m_duration);
-}
-
 void Spawn::advanceTo(float local) {
   Node* target = m_target;
   for (std::size_t i = 0; i < m_actions.size(); ++i) {
@@ -219,16 +211,6 @@ void Repeat::startWithTarget(Node* target) {
   ActionInterval::startWithTarget(target);
   m_completed = 0;
   m_innerRunning = false;
-}
-
-void Repeat::step(float dt) {
-  m_stepped = true;
-  m_elapsed += dt;
-  advanceTo(m_elapsed);
-}
-
-void Repeat::update(float progress) {
-  advanceTo(progress >= 1 ? m_duration : progress * m_duration);
 }
 
 void Repeat::advanceTo(float local) {

@@ -41,9 +41,23 @@ class ActionInterval : public FiniteTimeAction {
   bool m_stepped = false;
 };
 
+/// Base of the actions that run inner actions on their own timeline (sequence, spawn,
+/// repeat): a step or an update moves that timeline to a local time in seconds.
+class CompositeAction : public ActionInterval {
+ public:
+  /// Adds `dt` to the elapsed time and moves the inner actions there.
+  void step(float dt) override;
+  /// Moves the inner actions to `progress` of the duration (1 or more: the end).
+  void update(float progress) override;
+
+ protected:
+  /// Brings the inner actions to `local` seconds after the start.
+  virtual void advanceTo(float local) = 0;
+};
+
 /// Runs its actions one after the other. A long frame may finish several of them at
 /// once; each still gets its final update, in order.
-class Sequence : public ActionInterval {
+class Sequence : public CompositeAction {
  public:
   /// Any number of actions (nulls are skipped); at least one is required.
   template <class... A>
@@ -54,14 +68,12 @@ class Sequence : public ActionInterval {
   bool init(const std::vector<FiniteTimeAction*>& actions);
 
   void startWithTarget(Node* target) override;
-  void step(float dt) override;
-  void update(float progress) override;
   void stop() override;
   Sequence* clone() const override;
   Sequence* reverse() const override;
 
  private:
-  void advanceTo(float local);
+  void advanceTo(float local) override;
 
   std::vector<RefPtr<FiniteTimeAction>> m_actions;
   std::vector<float> m_starts;
@@ -70,7 +82,7 @@ class Sequence : public ActionInterval {
 };
 
 /// Runs its actions together; lasts as long as the longest.
-class Spawn : public ActionInterval {
+class Spawn : public CompositeAction {
  public:
   /// Any number of actions (nulls are skipped); at least one is required. Autoreleased.
   template <class... A>
@@ -81,36 +93,32 @@ class Spawn : public ActionInterval {
   bool init(const std::vector<FiniteTimeAction*>& actions);
 
   void startWithTarget(Node* target) override;
-  void step(float dt) override;
-  void update(float progress) override;
   void stop() override;
   Spawn* clone() const override;
   Spawn* reverse() const override;
 
  private:
-  void advanceTo(float local);
+  void advanceTo(float local) override;
 
   std::vector<RefPtr<FiniteTimeAction>> m_actions;
   std::vector<bool> m_finished;
 };
 
 /// Runs an action `times` times in a row (restarting it from its start each time).
-class Repeat : public ActionInterval {
+class Repeat : public CompositeAction {
  public:
   /// Autoreleased; null without an action or for 0 times.
   static Repeat* create(FiniteTimeAction* action, unsigned int times);
   bool init(FiniteTimeAction* action, unsigned int times);
 
   void startWithTarget(Node* target) override;
-  void step(float dt) override;
-  void update(float progress) override;
   void stop() override;
   Repeat* clone() const override;
   /// The inner action (owned by this one).
   FiniteTimeAction* getInnerAction() const { return m_inner.get(); }
 
  private:
-  void advanceTo(float local);
+  void advanceTo(float local) override;
 
   RefPtr<FiniteTimeAction> m_inner;
   unsigned int m_times = 1;

@@ -12,29 +12,22 @@
 #include "engine/director.h"
 #include "engine/scene.h"
 #include "engine/view.h"
+#include "engine_test_fixtures.h"
 
 using namespace engine;
 
 namespace {
 
-class ActionTest : public ::testing::Test {
+class ActionTest : public etest::HeadlessSceneTest {
  protected:
   void SetUp() override {
-    Director::shared().reset();
-    Director::shared().setView(View::createHeadless(Size(640, 960)));
-    scene = Scene::create();
-    Director::shared().runWithScene(scene);
+    HeadlessSceneTest::SetUp();
     node = Node::create();
     scene->addChild(node);
-  }
-  void TearDown() override {
-    Director::shared().reset();
-    EXPECT_EQ(Ref::liveCount(), 0);
   }
   void step(float dt, int frames = 1) {
     for (int i = 0; i < frames; ++i) Director::shared().stepFrame(dt);
   }
-  Scene* scene = nullptr;
   Node* node = nullptr;
 };
 

@@ -14,18 +14,14 @@
 #include "engine/scene.h"
 #include "engine/transition.h"
 #include "engine/view.h"
+#include "engine_test_fixtures.h"
 
 using namespace engine;
 
 namespace {
 
-class DirectorTest : public ::testing::Test {
+class DirectorTest : public etest::CleanDirectorTest {
  protected:
-  void SetUp() override { Director::shared().reset(); }
-  void TearDown() override {
-    Director::shared().reset();
-    EXPECT_EQ(Ref::liveCount(), 0);
-  }
   Director& d = Director::shared();
   std::vector<std::string> log;  // outlives the scenes that write to it (reset in TearDown)
 };

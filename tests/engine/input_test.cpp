@@ -10,6 +10,7 @@
 #include "engine/layer.h"
 #include "engine/scene.h"
 #include "engine/view.h"
+#include "engine_test_fixtures.h"
 
 using namespace engine;
 
@@ -53,18 +54,8 @@ class Probe : public Layer {
   bool m_claims = true;
 };
 
-class InputTest : public ::testing::Test {
+class InputTest : public etest::HeadlessSceneTest {
  protected:
-  void SetUp() override {
-    Director::shared().reset();
-    Director::shared().setView(View::createHeadless(Size(640, 960)));
-    scene = Scene::create();
-    Director::shared().runWithScene(scene);
-  }
-  void TearDown() override {
-    Director::shared().reset();
-    EXPECT_EQ(Ref::liveCount(), 0);
-  }
   EventDispatcher& dispatcher() { return Director::shared().getEventDispatcher(); }
   void tap(Vec2 p, int id = 0) {
     dispatcher().dispatchTouch(TouchPhase::Began, id, p);
@@ -78,7 +69,6 @@ class InputTest : public ::testing::Test {
     p->setSwallowsTouches(swallow);
     return p;
   }
-  Scene* scene = nullptr;
   std::vector<std::string> log;
 };
 

@@ -244,6 +244,13 @@ TEST_F(MenuTest, ChildrenTakenOffAnItemAreForgottenByIt) {
   toggle->setPosition(20, 20);
   stage.scene()->addChild(Menu::create(item, toggle));
   stage.step();  // the pool lets go: each picture and state is held by its item alone
+  auto tapBoth = [&] {  // the item, then the toggle
+    stage.touchDown(50, 50);
+    stage.touchUp(50, 50);
+    stage.touchDown(20, 20, 1);
+    stage.touchUp(20, 20, 1);
+    stage.frame();
+  };
 
   item->removeChild(item->getSelectedImage());
   EXPECT_EQ(item->getSelectedImage(), nullptr);
@@ -252,11 +259,7 @@ TEST_F(MenuTest, ChildrenTakenOffAnItemAreForgottenByIt) {
   toggle->removeChild(toggle->getSubItems()[0]);
   ASSERT_EQ(toggle->getSubItems().size(), 2u);
   EXPECT_EQ(toggle->getSelectedItem(), second);
-  stage.touchDown(50, 50);
-  stage.touchUp(50, 50);
-  stage.touchDown(20, 20, 1);
-  stage.touchUp(20, 20, 1);
-  stage.frame();
+  tapBoth();
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(toggled, 1);
   EXPECT_EQ(stage.at(50, 50), engine::Color4B(255, 0, 0, 255)) << "the normal picture is left";
@@ -266,11 +269,7 @@ TEST_F(MenuTest, ChildrenTakenOffAnItemAreForgottenByIt) {
   EXPECT_EQ(item->getNormalImage(), nullptr);
   EXPECT_TRUE(toggle->getSubItems().empty());
   EXPECT_EQ(toggle->getSelectedItem(), nullptr);
-  stage.touchDown(50, 50);
-  stage.touchUp(50, 50);
-  stage.touchDown(20, 20, 1);
-  stage.touchUp(20, 20, 1);
-  stage.frame();
+  tapBoth();
   EXPECT_EQ(calls, 2) << "an item without pictures still answers in its box";
   EXPECT_EQ(toggled, 2);
   EXPECT_EQ(stage.at(50, 50), engine::Color4B(0, 0, 0, 255));

@@ -12,25 +12,13 @@
 #include "engine/director.h"
 #include "engine/scene.h"
 #include "engine/view.h"
+#include "engine_test_fixtures.h"
 
 using namespace engine;
 
 namespace {
 
-class NodeTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Director::shared().reset();
-    Director::shared().setView(View::createHeadless(Size(640, 960)));
-    scene = Scene::create();
-    Director::shared().runWithScene(scene);
-  }
-  void TearDown() override {
-    Director::shared().reset();
-    EXPECT_EQ(Ref::liveCount(), 0) << "the reset must release every engine object";
-  }
-  Scene* scene = nullptr;
-};
+class NodeTest : public etest::HeadlessSceneTest {};
 
 std::vector<int> tagsOf(const Node* parent) {
   std::vector<int> out;

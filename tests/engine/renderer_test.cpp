@@ -16,6 +16,7 @@
 #include "engine/layer.h"
 #include "engine/scene.h"
 #include "engine/view.h"
+#include "engine_test_fixtures.h"
 
 using namespace engine;
 
@@ -30,13 +31,8 @@ std::ostream& operator<<(std::ostream& os, const Pixel& p) {
   return os << "(" << p.r << "," << p.g << "," << p.b << "," << p.a << ")";
 }
 
-class RendererTest : public ::testing::Test {
+class RendererTest : public etest::CleanDirectorTest {
  protected:
-  void SetUp() override { Director::shared().reset(); }
-  void TearDown() override {
-    Director::shared().reset();
-    EXPECT_EQ(Ref::liveCount(), 0);
-  }
   void start(Size frame, Size design) {
     View* view = View::createHeadless(frame);
     ASSERT_NE(view, nullptr);
@@ -100,44 +96,36 @@ TEST_F(RendererTest, OpacityBlendsAndCascadesThroughAParentThatEnablesIt) {
   EXPECT_EQ(p.r, p.g);
 }
 
-SDL_Texture* makeQuadrantTexture(SDL_Renderer* sdl, int w, int h) {
-  // Top-left red, top-right green, bottom-left blue, bottom-right white.
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+// Pixel (x, y) of the w x h quadrant picture: top-left red, top-right green, bottom-left
+// blue, bottom-right white.
+Uint32 quadrantPixel(const SDL_PixelFormat* format, int x, int y, int w, int h) {
+  bool right = x >= w / 2, bottom = y >= h / 2;
+  if (!bottom) return right ? SDL_MapRGBA(format, 0, 255, 0, 255) : SDL_MapRGBA(format, 255, 0, 0, 255);
+  return right ? SDL_MapRGBA(format, 255, 255, 255, 255) : SDL_MapRGBA(format, 0, 0, 255, 255);
+}
+
+// The quadrant picture stored upright, or (`turned`) a quarter turn clockwise as the sheet
+// packer stores it.
+SDL_Texture* quadrantTexture(SDL_Renderer* sdl, int w, int h, bool turned) {
+  SDL_Surface* s = turned ? SDL_CreateRGBSurfaceWithFormat(0, h, w, 32, SDL_PIXELFORMAT_RGBA32)
+                          : SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      bool right = x >= w / 2, bottom = y >= h / 2;
-      Uint32 c = !bottom ? (right ? SDL_MapRGBA(s->format, 0, 255, 0, 255) : SDL_MapRGBA(s->format, 255, 0, 0, 255))
-                         : (right ? SDL_MapRGBA(s->format, 255, 255, 255, 255) : SDL_MapRGBA(s->format, 0, 0, 255, 255));
-      static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] = c;
+      Uint32 c = quadrantPixel(s->format, x, y, w, h);
+      // Picture pixel (x, y) lands at (h - 1 - y, x) after a clockwise quarter turn.
+      if (turned) static_cast<Uint32*>(s->pixels)[x * (s->pitch / 4) + (h - 1 - y)] = c;
+      else static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] = c;
     }
   SDL_Texture* t = SDL_CreateTextureFromSurface(sdl, s);
   SDL_FreeSurface(s);
   return t;
 }
 
-// Turns a w x h picture a quarter turn clockwise (what the sheet packer does).
-SDL_Texture* rotateClockwise(SDL_Renderer* sdl, int w, int h) {
-  SDL_Surface* up = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-  SDL_Surface* turned = SDL_CreateRGBSurfaceWithFormat(0, h, w, 32, SDL_PIXELFORMAT_RGBA32);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      bool right = x >= w / 2, bottom = y >= h / 2;
-      Uint32 c = !bottom ? (right ? SDL_MapRGBA(up->format, 0, 255, 0, 255) : SDL_MapRGBA(up->format, 255, 0, 0, 255))
-                         : (right ? SDL_MapRGBA(up->format, 255, 255, 255, 255) : SDL_MapRGBA(up->format, 0, 0, 255, 255));
-      // Picture pixel (x, y) lands at (h - 1 - y, x) after a clockwise quarter turn.
-      static_cast<Uint32*>(turned->pixels)[x * (turned->pitch / 4) + (h - 1 - y)] = c;
-    }
-  SDL_Texture* t = SDL_CreateTextureFromSurface(sdl, turned);
-  SDL_FreeSurface(up);
-  SDL_FreeSurface(turned);
-  return t;
-}
-
 TEST_F(RendererTest, TexturedQuadsKeepTheirOrientationStoredUprightOrRotated) {
   start(Size(60, 20), Size(60, 20));
   Renderer* r = Director::shared().getRenderer();
-  SDL_Texture* upright = makeQuadrantTexture(r->getSDLRenderer(), 8, 4);
-  SDL_Texture* turned = rotateClockwise(r->getSDLRenderer(), 8, 4);
+  SDL_Texture* upright = quadrantTexture(r->getSDLRenderer(), 8, 4, false);
+  SDL_Texture* turned = quadrantTexture(r->getSDLRenderer(), 8, 4, true);
   ASSERT_NE(upright, nullptr);
   ASSERT_NE(turned, nullptr);
   r->beginFrame();
@@ -172,7 +160,7 @@ TEST_F(RendererTest, TexturedQuadsKeepTheirOrientationStoredUprightOrRotated) {
 TEST_F(RendererTest, AQuadTurnedAQuarterByItsNodeShowsThePictureTurned) {
   start(Size(20, 30), Size(20, 30));
   Renderer* r = Director::shared().getRenderer();
-  SDL_Texture* upright = makeQuadrantTexture(r->getSDLRenderer(), 8, 4);
+  SDL_Texture* upright = quadrantTexture(r->getSDLRenderer(), 8, 4, false);
   Node* holder = Node::create();
   holder->setContentSize(Size(16, 8));
   holder->setAnchorPoint(Vec2(0.5f, 0.5f));

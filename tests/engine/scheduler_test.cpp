@@ -11,6 +11,7 @@
 #include "engine/node.h"
 #include "engine/scene.h"
 #include "engine/view.h"
+#include "engine_test_fixtures.h"
 
 using namespace engine;
 
@@ -125,20 +126,7 @@ TEST(Scheduler, UnscheduleAllInsideAnUpdateStopsTheRestOfTheFrame) {
   EXPECT_EQ(later, 0);
 }
 
-class NodeScheduling : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Director::shared().reset();
-    Director::shared().setView(View::createHeadless(Size(640, 960)));
-    scene = Scene::create();
-    Director::shared().runWithScene(scene);
-  }
-  void TearDown() override {
-    Director::shared().reset();
-    EXPECT_EQ(Ref::liveCount(), 0);
-  }
-  Scene* scene = nullptr;
-};
+class NodeScheduling : public etest::HeadlessSceneTest {};
 
 class Counter : public Node {
  public:

@@ -27,6 +27,21 @@ Color4B quadrant(int x, int y) {
   return x < 4 ? kGreen : kWhite;
 }
 
+// What the four quadrants of a drawn picture show.
+struct Corners {
+  Color4B topLeft, topRight, bottomLeft, bottomRight;
+};
+const Corners kUpright{kRed, kBlue, kGreen, kWhite};
+
+// Checks the picture's quadrants at the probe columns `left`, `right` and rows `top`, `bottom`.
+void expectCorners(const rtest::Stage& stage, int left, int right, int top, int bottom,
+                   const Corners& c) {
+  EXPECT_EQ(stage.at(left, top), c.topLeft) << "top left";
+  EXPECT_EQ(stage.at(right, top), c.topRight) << "top right";
+  EXPECT_EQ(stage.at(left, bottom), c.bottomLeft) << "bottom left";
+  EXPECT_EQ(stage.at(right, bottom), c.bottomRight) << "bottom right";
+}
+
 class SpriteTest : public ::testing::Test {
  protected:
   void SetUp() override { rtest::clearCaches(); }
@@ -65,10 +80,7 @@ TEST_F(SpriteTest, FrameSpriteDrawsItsPictureCentredOnItsPosition) {
   sprite->setPosition(32, 32);  // covers x 28..36, y 30..34
   stage.scene()->addChild(sprite);
   stage.frame();
-  EXPECT_EQ(stage.at(29, 33), kRed);
-  EXPECT_EQ(stage.at(35, 33), kBlue);
-  EXPECT_EQ(stage.at(29, 30), kGreen);
-  EXPECT_EQ(stage.at(35, 30), kWhite);
+  expectCorners(stage, 29, 35, 33, 30, kUpright);
   EXPECT_EQ(stage.at(27, 32), kBlack);
   EXPECT_EQ(stage.at(32, 35), kBlack);
 }
@@ -82,10 +94,7 @@ TEST_F(SpriteTest, RotatedFrameIsDrawnUpright) {
   sprite->setPosition(32, 32);
   stage.scene()->addChild(sprite);
   stage.frame();
-  EXPECT_EQ(stage.at(29, 33), kRed);
-  EXPECT_EQ(stage.at(35, 33), kBlue);
-  EXPECT_EQ(stage.at(29, 30), kGreen);
-  EXPECT_EQ(stage.at(35, 30), kWhite);
+  expectCorners(stage, 29, 35, 33, 30, kUpright);
 }
 
 TEST_F(SpriteTest, TrimmedFrameKeepsItsOriginalBoxAndSitsAtItsOffset) {
@@ -120,15 +129,15 @@ TEST_F(SpriteTest, FlipsMirrorThePictureInsideItsBox) {
   struct Case {
     const char* frame;
     bool x, y;
-    Color4B topLeft, topRight, bottomLeft, bottomRight;
+    Corners expect;
   };
   const Case cases[] = {
-      {"quad.png", false, false, kRed, kBlue, kGreen, kWhite},
-      {"quad.png", true, false, kBlue, kRed, kWhite, kGreen},
-      {"quad.png", false, true, kGreen, kWhite, kRed, kBlue},
-      {"quad.png", true, true, kWhite, kGreen, kBlue, kRed},
-      {"turned.png", true, false, kBlue, kRed, kWhite, kGreen},
-      {"turned.png", false, true, kGreen, kWhite, kRed, kBlue},
+      {"quad.png", false, false, kUpright},
+      {"quad.png", true, false, {kBlue, kRed, kWhite, kGreen}},
+      {"quad.png", false, true, {kGreen, kWhite, kRed, kBlue}},
+      {"quad.png", true, true, {kWhite, kGreen, kBlue, kRed}},
+      {"turned.png", true, false, {kBlue, kRed, kWhite, kGreen}},
+      {"turned.png", false, true, {kGreen, kWhite, kRed, kBlue}},
   };
   for (const Case& c : cases) {
     stage.scene()->removeAllChildren();
@@ -139,10 +148,7 @@ TEST_F(SpriteTest, FlipsMirrorThePictureInsideItsBox) {
     stage.scene()->addChild(sprite);
     stage.frame();
     SCOPED_TRACE(std::string(c.frame) + (c.x ? " x" : "") + (c.y ? " y" : ""));
-    EXPECT_EQ(stage.at(29, 33), c.topLeft);
-    EXPECT_EQ(stage.at(35, 33), c.topRight);
-    EXPECT_EQ(stage.at(29, 30), c.bottomLeft);
-    EXPECT_EQ(stage.at(35, 30), c.bottomRight);
+    expectCorners(stage, 29, 35, 33, 30, c.expect);
     EXPECT_EQ(sprite->getContentSize(), Size(8, 4));
   }
 }
@@ -153,15 +159,15 @@ TEST_F(SpriteTest, QuarterTurnedSpritesShowThePictureTurnedNotMirrored) {
   struct Case {
     const char* frame;
     float degrees;
-    Color4B topLeft, topRight, bottomLeft, bottomRight;
+    Corners expect;
   };
   // Turned clockwise a quarter, the 8 x 4 picture stands 4 x 8: its bottom-left corner goes
   // to the top-left, its top-left to the top-right.
   const Case cases[] = {
-      {"quad.png", 90, kGreen, kRed, kWhite, kBlue},
-      {"turned.png", 90, kGreen, kRed, kWhite, kBlue},
-      {"quad.png", -90, kBlue, kWhite, kRed, kGreen},
-      {"turned.png", 180, kWhite, kGreen, kBlue, kRed},
+      {"quad.png", 90, {kGreen, kRed, kWhite, kBlue}},
+      {"turned.png", 90, {kGreen, kRed, kWhite, kBlue}},
+      {"quad.png", -90, {kBlue, kWhite, kRed, kGreen}},
+      {"turned.png", 180, {kWhite, kGreen, kBlue, kRed}},
   };
   for (const Case& c : cases) {
     stage.scene()->removeAllChildren();
@@ -173,15 +179,9 @@ TEST_F(SpriteTest, QuarterTurnedSpritesShowThePictureTurnedNotMirrored) {
     stage.frame();
     SCOPED_TRACE(std::string(c.frame) + " " + std::to_string(c.degrees));
     if (c.degrees == 180) {  // lying: x 16..48, y 24..40
-      EXPECT_EQ(stage.at(24, 36), c.topLeft);
-      EXPECT_EQ(stage.at(40, 36), c.topRight);
-      EXPECT_EQ(stage.at(24, 28), c.bottomLeft);
-      EXPECT_EQ(stage.at(40, 28), c.bottomRight);
+      expectCorners(stage, 24, 40, 36, 28, c.expect);
     } else {  // standing: x 24..40, y 16..48
-      EXPECT_EQ(stage.at(28, 40), c.topLeft);
-      EXPECT_EQ(stage.at(36, 40), c.topRight);
-      EXPECT_EQ(stage.at(28, 24), c.bottomLeft);
-      EXPECT_EQ(stage.at(36, 24), c.bottomRight);
+      expectCorners(stage, 28, 36, 40, 24, c.expect);
       EXPECT_EQ(stage.at(22, 32), kBlack);
       EXPECT_EQ(stage.at(32, 50), kBlack);
     }

@@ -13,6 +13,7 @@
 #include "engine/layer.h"
 #include "engine/renderer.h"
 #include "engine/scene.h"
+#include "engine_test_fixtures.h"
 
 using namespace engine;
 
@@ -36,14 +37,7 @@ class Recorder : public Layer {
   std::vector<std::string> log;
 };
 
-class ViewTest : public ::testing::Test {
- protected:
-  void SetUp() override { Director::shared().reset(); }
-  void TearDown() override {
-    Director::shared().reset();
-    EXPECT_EQ(Ref::liveCount(), 0);
-  }
-};
+class ViewTest : public etest::CleanDirectorTest {};
 
 void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
 
