@@ -4,13 +4,18 @@
 set -euo pipefail
 
 PACKAGES=(
+  # compiler and build
   build-essential g++ cmake pkg-config git
+  # the engine: SDL window, pictures, TrueType text, sound; the store; sprite sheets
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libcairo2-dev libjpeg-dev libsqlite3-dev sqlite3 libpugixml-dev
-  fonts-dejavu-core
+  libsqlite3-dev sqlite3 libpugixml-dev
+  # the asset generator: cairo drawing, its FreeType fonts, JPEG output, MP3 encoding;
+  # DejaVu is the face it draws text with and the engine's fallback font
+  libcairo2-dev libfreetype-dev libjpeg-dev lame fonts-dejavu-core
+  # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # the JNI library and the test inside a real JVM (javac, libjvm)
   default-jdk-headless
-  sox lame
 )
 
 missing=()
