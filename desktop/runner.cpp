@@ -57,6 +57,16 @@ void saveScreenshot(const std::string& dir, long frame) {
   if (!renderer->saveScreenshot(path)) engine::log("tavrin-cricket: cannot write %s", path.c_str());
 }
 
+// Puts the game's clock and random sources back when a run ends, on every way out: the
+// injected clock refers to the run's own frame counter, which dies with the run.
+struct InjectionReset {
+  bool seeded = false;
+  ~InjectionReset() {
+    GameManager::setClock(nullptr);
+    if (seeded) GameManager::setRandomSources(nullptr, nullptr);
+  }
+};
+
 }  // namespace
 
 int runGame(const RunnerOptions& options, const RunnerHooks& hooks) {
@@ -66,7 +76,9 @@ int runGame(const RunnerOptions& options, const RunnerHooks& hooks) {
 
   // Chance and time: a seeded run repeats itself; a headless run also keeps a clock of
   // its own, so the energy timers and daily bonus do not depend on the wall clock.
+  InjectionReset injectionReset;
   if (options.seed) GameManager::useSeededRandomSources(*options.seed);
+  injectionReset.seeded = options.seed.has_value();
 
   host::DesktopHost desktopHost(options.hostConfig);
   desktopHost.install();
@@ -150,8 +162,6 @@ int runGame(const RunnerOptions& options, const RunnerHooks& hooks) {
   director.reset();
   GameManager::purgeSharedGameManager();
   desktopHost.uninstall();
-  GameManager::setClock(nullptr);
-  if (options.seed) GameManager::setRandomSources(nullptr, nullptr);
   return context.exitStatus;
 }
 

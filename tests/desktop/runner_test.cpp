@@ -248,4 +248,13 @@ TEST_F(HeadlessRun, ZeroFramesLaunchesAndEndsAtOnce) {
   EXPECT_LE(frames, 1);
 }
 
+TEST_F(HeadlessRun, ARunWhoseFrameCannotBeMadeFailsAndLeavesNoInjectedClockBehind) {
+  options.frameSize = engine::Size(0, 0);  // no frame can be made of that
+  options.startTime = 1000;
+  options.seed = 5;
+  EXPECT_EQ(desktop::runGame(options, {}), 1);
+  // The run's clock counted its own frames; after the run the system clock is back.
+  EXPECT_GT(GameManager::getServerTimeStamp(), 1700000000L);
+}
+
 }  // namespace
