@@ -105,6 +105,10 @@ class MatchScreenTest : public testsupport::ManagerTest {
     for (int i = 0; i < frames; ++i) engine::Director::shared().stepFrame(1.0f / 60);
   }
   void frame() { engine::Director::shared().stepFrame(1.0f / 60); }
+  /// Lets `seconds` of time pass in frames of 0.1 s (timers and actions, few drawings).
+  void wait(float seconds) {
+    for (float t = 0; t < seconds; t += 0.1f) engine::Director::shared().stepFrame(0.1f);
+  }
   /// Lets a scene transition (0.5 s fade) finish in a few long frames.
   void settle() {
     for (int i = 0; i < 7; ++i) engine::Director::shared().stepFrame(0.1f);
