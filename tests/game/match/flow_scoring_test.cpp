@@ -1,9 +1,11 @@
 // Scoring through the real match layer: waits before the run-up, wides, the 1.5x multiplier
 // and the timing window, milestone rewards, the indicator and the end-of-over checks.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "flow_fixture.h"
+#include "host/desktop_host.h"
 
 using flowtest::Ball;
 using flowtest::FlowTest;
@@ -192,6 +194,25 @@ TEST_F(FlowTest, MilestonesPayEachThresholdOnceWithOneCardPerBall) {
     const int cards = static_cast<int>(std::count(screensSeen.begin(), screensSeen.end(), MSG_MILESTONE));
     EXPECT_EQ(cards, c.card ? 1 : 0);
   }
+}
+
+TEST_F(FlowTest, AMilestoneLogsItsRewardAndTheRowsExtraEvent) {
+  host::DesktopHost hostSide;
+  hostSide.config().answerDelayFrames = 1000;
+  hostSide.install();
+  quickPlay(10, 100000, 5);
+  GameLayer_Cric* l = startMatch();
+  ASSERT_NE(l, nullptr);
+  l->myPlayScoreData[0].total_runs = 196;
+  l->myPlayScoreData[0].bonusRuns_c = 35;
+  hostSide.clearCalls();
+  playBall(Ball::Four);
+  std::vector<std::string> calls;
+  for (const auto& c : hostSide.calls()) calls.push_back(c.toString());
+  auto has = [&](const std::string& call) { return std::find(calls.begin(), calls.end(), call) != calls.end(); };
+  EXPECT_TRUE(has("analytics.logEvent(\"SINGLE_PLAYER_RUNS_200\")"));
+  EXPECT_TRUE(has("FlurryWithEventParam(\"_ECONOMY\", \"_EARN\", \"INGAME_SCORING_90\")"));
+  EXPECT_FALSE(has("FlurryWithEventParam(\"_ECONOMY\", \"_EARN\", \"INGAME_SCORING_35\")"));
 }
 
 TEST_F(FlowTest, InningsBandsMoveUpAndTheBestInningsIsKept) {

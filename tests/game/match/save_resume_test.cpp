@@ -247,6 +247,59 @@ TEST_F(SaveTest, QuickPlayAndVersusWriteOnlyTheMatchRecords) {
   EXPECT_EQ(r->cindex_batsman, 6);
 }
 
+// A seeded innings played with real taps: the books balance after every ball, and leaving
+// and resuming gives back the innings exactly as at its last save.
+TEST_F(SaveTest, ASeededInningsPlayedWithTapsBalancesAndResumesFromItsLastSave) {
+  GameManager::useSeededRandomSources(31);
+  GameLayer_Cric* l = startTournament(10, 1);
+  ASSERT_NE(l, nullptr);
+  auto lead = [](int shot) { return shot >= 18 && shot <= 20 ? 6 : 4; };  // ticks to contact
+  std::string lastSave;
+  int saves = 0, deliveries = 0, hits = 0;
+  bool leaveAlone = false, tapped = false;
+  for (int t = 0; t < 6000 && l->m_numBalls < 24 && l->m_wicket < 5; ++t) {
+    ASSERT_TRUE(passRoutineScreen()) << "screen " << gm()->ingame_msg_state << " stopped the innings";
+    if (l->m_levelState == LS_DELIVERY && !tapped && !leaveAlone &&
+        l->m_ballStep >= l->m_hitStep - lead(l->m_shotType)) {
+      auto& d = engine::Director::shared().getEventDispatcher();
+      d.dispatchTouch(engine::TouchPhase::Began, 0, engine::Vec2(320, 300));
+      d.dispatchTouch(engine::TouchPhase::Ended, 0, engine::Vec2(320, 300));
+      tapped = true;
+    }
+    const int before = l->m_levelState;
+    const int timerBefore = l->m_stateTimer;
+    tick();
+    const int now = l->m_levelState;
+    if (now == LS_DELIVERY && before != LS_DELIVERY) {
+      leaveAlone = ++deliveries % 4 == 0;  // every fourth ball is left alone
+      tapped = false;
+    }
+    if (now == LS_BALL_HIT && before != LS_BALL_HIT) ++hits;
+    // The save points: the over end, and a wicket with wickets left.
+    if ((now == LS_OVER_END && before != LS_OVER_END) ||
+        (now == LS_WICKET && l->m_stateTimer == 68 && timerBefore == 69 && l->m_wicket < 5)) {
+      lastSave = toText(snapshotOf(*l));
+      ++saves;
+    }
+    if (now == LS_NEW_BALL && before != LS_NEW_BALL) {
+      int runs = 0, balls = 0;
+      for (const PlayScoreData& d : l->myPlayScoreData) runs += d.total_runs, balls += d.total_balls;
+      EXPECT_EQ(l->m_curScore, runs + l->m_wideRuns + l->m_extraRuns) << "after " << l->m_numBalls << " balls";
+      EXPECT_EQ(l->m_numBalls, balls);
+    }
+  }
+  EXPECT_GT(hits, 3) << "timed taps hit";
+  EXPECT_GT(l->m_curScore, 0);
+  ASSERT_GT(saves, 0);
+  if (l->m_wicket >= 5) GTEST_SKIP() << "the innings ended before it could be left";
+
+  leaveForMainMenu();
+  GameLayer_Cric* r = resumeTournament();
+  ASSERT_NE(r, nullptr);
+  ASSERT_TRUE(r->m_matchResumed);
+  EXPECT_EQ(toText(snapshotOf(*r)), lastSave);
+}
+
 // ---- A killed process ---------------------------------------------------------------------------------
 
 // Runs `play` in a forked child over the store in `dir`; the child reports on `fd` and kills
