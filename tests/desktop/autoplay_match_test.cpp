@@ -1,6 +1,6 @@
 // Whole matches played by the autoplay bot through the real match layer, in process with
 // the headless runner and seeded sources: each mode ends on its result screen (or leaves
-// when asked) with the numbers the report gives.
+// when asked) with the coins, records, high score and host calls its result stands for.
 #include "desktop/autoplay.h"
 #include "desktop/runner.h"
 
@@ -12,11 +12,15 @@
 #include <string>
 
 #include "manager/game_manager.h"
+#include "manager/store_keys.h"
 
 namespace {
 
 using desktop::AutoplayMode;
 using desktop::AutoplayReport;
+
+// Match counters (per play type) the results move.
+constexpr int kRecordOvers = 1, kRecordRuns = 2, kRecordWins = 3, kRecordInningsOver = 4;
 
 class AutoplayMatch : public ::testing::Test {
  protected:
@@ -28,12 +32,17 @@ class AutoplayMatch : public ::testing::Test {
     options.headless = true;
     options.frameSize = engine::Size(160, 240);
     options.dataDir = (dir / "data").string();
-    options.seed = 11;
   }
 
   AutoplayReport play(desktop::AutoplayConfig config, int* status = nullptr) {
     options.autoplay = desktop::autoplayModeName(config.mode);
     options.seed = config.seed;
+    // The daily bonus the result screens count into the points, as the match saw it.
+    auto adjust = config.adjustSettings;
+    config.adjustSettings = [this, adjust](GameManager& g) {
+      dailyBonus = g.getIntegerForKey(keys::GDS_DAILY_BONUS);
+      if (adjust) adjust(g);
+    };
     desktop::Autoplay bot(std::move(config));
     int s = desktop::runGame(desktop::autoplayRunnerOptions(options), bot.hooks());
     if (status) *status = s;
@@ -51,46 +60,112 @@ class AutoplayMatch : public ::testing::Test {
   static bool hasEvent(const AutoplayReport& r, const std::string& e) {
     return std::find(r.events.begin(), r.events.end(), e) != r.events.end();
   }
+  static bool hasCall(const AutoplayReport& r, const std::string& call) {
+    return std::find(r.hostCalls.begin(), r.hostCalls.end(), call) != r.hostCalls.end();
+  }
+  static int callsStartingWith(const AutoplayReport& r, const std::string& prefix) {
+    return static_cast<int>(std::count_if(r.hostCalls.begin(), r.hostCalls.end(),
+                                          [&](const std::string& c) { return c.rfind(prefix, 0) == 0; }));
+  }
+
+  // Coins the economy events say were paid in play (milestones, wheel, chase reward): the
+  // amount ends each value. The quick-play win event carries its table value instead.
+  static int coinsLoggedAsEarned(const AutoplayReport& r) {
+    int sum = 0;
+    for (const std::string& e : r.events) {
+      const bool earn = e.rfind("_ECONOMY/_EARN/", 0) == 0;
+      const bool spend = e.rfind("_ECONOMY/_SPEND/", 0) == 0;
+      if ((!earn && !spend) || e.find("/QP_WIN_") != std::string::npos) continue;
+      const int amount = std::atoi(e.c_str() + e.rfind('_') + 1);
+      sum += earn ? amount : -amount;
+    }
+    return sum;
+  }
+
+  // Points of an innings: runs per ball times (runs + coins earned by the batsmen + the
+  // daily bonus), truncated.
+  int points(const AutoplayReport& r, int batsmenCoins) const {
+    if (r.balls == 0) return 0;
+    return static_cast<int>(static_cast<float>(r.runs) / static_cast<float>(r.balls) *
+                            static_cast<float>(r.runs + batsmenCoins + dailyBonus));
+  }
+
+  static int milestoneCoins(const AutoplayReport& r) {
+    int sum = 0;
+    for (const std::string& e : r.events)
+      if (e.rfind("_ECONOMY/_EARN/INGAME_SCORING_", 0) == 0) sum += std::atoi(e.c_str() + e.rfind('_') + 1);
+    return sum;
+  }
 
   int remoteInt(const std::string& key) const {
     return std::get<int>(options.hostConfig.remoteConfig.at(key));
   }
 
+  void expectCommonEnd(const AutoplayReport& r, int energyKeyCost) const {
+    EXPECT_EQ(r.forcedPresses, 0) << "every button was pressed by a tap on it";
+    EXPECT_EQ(r.energyAfter, r.energyBefore - energyKeyCost);
+    ASSERT_EQ(r.matchRecords.size(), 13u);
+    EXPECT_EQ(r.matchRecords[kRecordRuns], r.runs);
+    EXPECT_EQ(r.matchRecords[kRecordOvers], r.balls / 6);
+    // MENU on the result screen leads to the main menu past the transition advertisement.
+    EXPECT_TRUE(hasCall(r, "showFullScreenAd(\"transition_from_game_to_mainmenu\")"));
+  }
+
   std::filesystem::path dir;
   desktop::RunnerOptions options;
+  int dailyBonus = 0;
 };
 
-TEST_F(AutoplayMatch, QuickPlayOverOneOverEndsOnItsResultScreen) {
+TEST_F(AutoplayMatch, QuickPlayWinPaysTwiceTheStrikeRateAndKeepsTheHighScore) {
+  // A bot that times every ball scores at least 2 a ball: 12 in an over beats 11.
   desktop::AutoplayConfig c = config(AutoplayMode::Quick);
   c.overs = 1;
+  c.skill = 100;
   c.screenshotDir = (dir / "shots").string();
+  c.adjustSettings = [](GameManager& g) { g.targetRuns = 11; };
   int status = -1;
   AutoplayReport r = play(c, &status);
   ASSERT_EQ(status, 0) << r.error;
   EXPECT_EQ(r.error, "");
-  EXPECT_EQ(r.overs, 1);
-  ASSERT_GE(r.screens.size(), 2u);
+  EXPECT_EQ(r.result, "won");
+  EXPECT_GE(r.runs, 11);
+  EXPECT_EQ(r.hits, r.swings);
   EXPECT_EQ(r.screens.front(), 17) << "the set-up screen with the add-ons opens first";
-  // Won as soon as the score reaches the target; otherwise lost or tied once the over or
-  // the wickets are gone.
-  if (r.runs >= r.target) {
-    EXPECT_EQ(r.result, "won");
-    EXPECT_EQ(r.screens.back(), 3);
-  } else {
-    EXPECT_EQ(r.result, r.runs == r.target - 1 ? "tied" : "lost");
-    EXPECT_EQ(r.screens.back(), 4);
-    EXPECT_TRUE(r.balls == 6 || r.wickets == r.wicketsAvailable) << r.balls << " " << r.wickets;
-  }
-  EXPECT_LE(r.balls, 6);
-  EXPECT_GE(r.swings, r.balls - r.wickets) << "the bot swings at every ball";
-  EXPECT_GT(r.hits, 0);
+  EXPECT_EQ(r.screens.back(), 3);
+  const int strikeRate2 = static_cast<int>(static_cast<float>(r.runs) / r.balls * 100 * 2);
+  EXPECT_EQ(r.coinsAfter - r.coinsBefore, strikeRate2 + coinsLoggedAsEarned(r));
+  EXPECT_EQ(r.highScoreQuickPlay, points(r, milestoneCoins(r)));
   EXPECT_TRUE(hasEvent(r, "ACTUAL_INGAME/PLAY_TYPE/QUICK_PLAY"));
-  EXPECT_EQ(r.energyAfter, r.energyBefore - remoteInt("EnergylossperplayV19_qp"));
+  EXPECT_TRUE(hasEvent(r, "LEVEL_PASSED_QUICKPLAY"));
+  EXPECT_TRUE(hasEvent(r, "PLAY_RES/QP_RES/PASSED"));
+  EXPECT_EQ(r.matchRecords[kRecordWins], 1);
+  EXPECT_EQ(r.matchRecords[kRecordInningsOver], 0);
+  expectCommonEnd(r, remoteInt("EnergylossperplayV19_qp"));
   // One picture per message screen and one at the end.
   std::size_t pictures = 0;
   for (const auto& e : std::filesystem::directory_iterator(dir / "shots"))
     pictures += e.path().extension() == ".png";
   EXPECT_EQ(pictures, r.screens.size() + 1);
+}
+
+TEST_F(AutoplayMatch, QuickPlayLossPaysNothingAndLeavesTheHighScore) {
+  desktop::AutoplayConfig c = config(AutoplayMode::Quick);
+  c.overs = 1;
+  c.skill = 0;
+  int status = -1;
+  AutoplayReport r = play(c, &status);
+  ASSERT_EQ(status, 0) << r.error;
+  EXPECT_EQ(r.result, r.runs == r.target - 1 ? "tied" : "lost");
+  EXPECT_EQ(r.hits, 0);
+  EXPECT_TRUE(r.balls == 6 || r.wickets == r.wicketsAvailable) << r.balls << " " << r.wickets;
+  EXPECT_EQ(r.screens.back(), 4);
+  EXPECT_EQ(r.coinsAfter, r.coinsBefore + coinsLoggedAsEarned(r));
+  EXPECT_EQ(r.highScoreQuickPlay, 0);
+  EXPECT_TRUE(hasEvent(r, r.result == "tied" ? "LEVEL_TIED_QUICKPLAY" : "LEVEL_FAILED_QUICKPLAY"));
+  EXPECT_TRUE(hasEvent(r, "PLAY_RES/QP_RES/FAILED"));
+  EXPECT_EQ(r.matchRecords[kRecordWins], 0);
+  EXPECT_EQ(r.matchRecords[kRecordInningsOver], 1);
+  expectCommonEnd(r, remoteInt("EnergylossperplayV19_qp"));
 }
 
 TEST_F(AutoplayMatch, TheSameSeedPlaysTheSameMatch) {
@@ -104,7 +179,7 @@ TEST_F(AutoplayMatch, TheSameSeedPlaysTheSameMatch) {
   EXPECT_GT(first.balls, 0);
 }
 
-TEST_F(AutoplayMatch, VersusFirstTurnPlaysItsThreeOversAndPassesTheTurn) {
+TEST_F(AutoplayMatch, VersusFirstTurnPlaysItsThreeOversAndPassesTheScoreToTheOpponent) {
   int status = -1;
   AutoplayReport r = play(config(AutoplayMode::Versus), &status);
   ASSERT_EQ(status, 0) << r.error;
@@ -114,32 +189,65 @@ TEST_F(AutoplayMatch, VersusFirstTurnPlaysItsThreeOversAndPassesTheTurn) {
   EXPECT_EQ(r.screens.front(), 17);
   EXPECT_EQ(r.screens.back(), 4);
   EXPECT_TRUE(hasEvent(r, "ACTUAL_INGAME/PLAY_TYPE/CHALLENGE_FRIENDS"));
-  EXPECT_EQ(r.energyAfter, r.energyBefore - remoteInt("EnergylossperplayV19_ch"));
+  EXPECT_TRUE(hasCall(r, "checkNetworkWithMsg(false)"));
+  EXPECT_TRUE(hasCall(r, "passTurnToFriend(" + std::to_string(r.runs) + ")"));
+  EXPECT_TRUE(hasEvent(r, "FRND_PASS_TURN"));
+  EXPECT_EQ(r.coinsAfter, r.coinsBefore + coinsLoggedAsEarned(r)) << "a passed turn pays nothing";
+  EXPECT_EQ(r.matchRecords[kRecordInningsOver], 1);
+  expectCommonEnd(r, remoteInt("EnergylossperplayV19_ch"));
 }
 
-TEST_F(AutoplayMatch, VersusChaseIsWonByPassingTheFriendsScoreAndLostWithoutRuns) {
-  options.hostConfig.opponentScore = 6;
-  AutoplayReport won = play(config(AutoplayMode::Chase));
-  EXPECT_EQ(won.result, "won") << won.error;
-  EXPECT_EQ(won.target, 7);
-  EXPECT_GE(won.runs, 7);
-  EXPECT_EQ(won.screens.back(), 3);
-
-  // A bot that mistimes every ball scores nothing and is bowled out.
-  std::filesystem::remove_all(dir / "data");
-  options.hostConfig.opponentScore = 150;
-  desktop::AutoplayConfig hopeless = config(AutoplayMode::Chase);
-  hopeless.skill = 0;
+TEST_F(AutoplayMatch, VersusFirstTurnOfflineKeepsItsScore) {
+  options.hostConfig.networkAvailable = false;
+  desktop::AutoplayConfig c = config(AutoplayMode::Versus);
+  c.adjustSettings = [](GameManager& g) { g.totalOvers = 1; };
   int status = -1;
-  AutoplayReport lost = play(hopeless, &status);
-  ASSERT_EQ(status, 0) << lost.error;
-  EXPECT_EQ(lost.result, "lost");
-  EXPECT_EQ(lost.hits, 0);
-  EXPECT_LT(lost.runs, 150);
-  EXPECT_EQ(lost.screens.back(), 4);
+  AutoplayReport r = play(c, &status);
+  ASSERT_EQ(status, 0) << r.error;
+  EXPECT_EQ(r.result, "turn_passed");
+  EXPECT_EQ(callsStartingWith(r, "passTurnToFriend("), 0);
+  EXPECT_FALSE(hasEvent(r, "FRND_PASS_TURN"));
 }
 
-TEST_F(AutoplayMatch, TournamentInningsGoesOnUntilItsWicketsAreGone) {
+TEST_F(AutoplayMatch, VersusChaseWonPaysTheHostsRewardAndReportsTheResult) {
+  options.hostConfig.opponentScore = 6;
+  options.hostConfig.chaseWinReward = 250;
+  int status = -1;
+  AutoplayReport r = play(config(AutoplayMode::Chase), &status);
+  ASSERT_EQ(status, 0) << r.error;
+  EXPECT_EQ(r.result, "won");
+  EXPECT_EQ(r.target, 7);
+  EXPECT_GE(r.runs, 7);
+  EXPECT_EQ(r.screens.back(), 3);
+  EXPECT_TRUE(hasCall(r, "decideChallengeResult(" + std::to_string(r.runs) + ")"));
+  EXPECT_TRUE(hasEvent(r, "_ECONOMY/_EARN/FR_CH_P2_WIN_250"));
+  EXPECT_TRUE(hasEvent(r, "PLAY_RES/FRND_CH_RES/PASSED"));
+  EXPECT_TRUE(hasEvent(r, "LEVEL_PASSED_FRND_PLAY2"));
+  EXPECT_EQ(r.coinsAfter, r.coinsBefore + coinsLoggedAsEarned(r));
+  EXPECT_GE(r.coinsAfter - r.coinsBefore, 250);
+  EXPECT_EQ(r.matchRecords[kRecordWins], 1);
+  expectCommonEnd(r, remoteInt("EnergylossperplayV19_ch"));
+}
+
+TEST_F(AutoplayMatch, VersusChaseLostByABotThatMissesEveryBall) {
+  options.hostConfig.opponentScore = 150;
+  desktop::AutoplayConfig c = config(AutoplayMode::Chase);
+  c.skill = 0;
+  int status = -1;
+  AutoplayReport r = play(c, &status);
+  ASSERT_EQ(status, 0) << r.error;
+  EXPECT_EQ(r.result, "lost");
+  EXPECT_EQ(r.hits, 0);
+  EXPECT_EQ(r.screens.back(), 4);
+  EXPECT_TRUE(hasCall(r, "decideChallengeResult(" + std::to_string(r.runs) + ")"));
+  EXPECT_TRUE(hasEvent(r, "LEVEL_FAILED_FRND_PLAY2"));
+  EXPECT_TRUE(hasEvent(r, "PLAY_RES/FRND_CH_RES/FAILED"));
+  EXPECT_EQ(r.coinsAfter, r.coinsBefore + coinsLoggedAsEarned(r));
+  EXPECT_EQ(r.matchRecords[kRecordInningsOver], 1);
+  expectCommonEnd(r, remoteInt("EnergylossperplayV19_ch"));
+}
+
+TEST_F(AutoplayMatch, TournamentInningsGoesOnUntilItsWicketsAreGoneAndPostsItsPoints) {
   desktop::AutoplayConfig c = config(AutoplayMode::Tournament);
   c.skill = 30;
   int status = -1;
@@ -153,20 +261,45 @@ TEST_F(AutoplayMatch, TournamentInningsGoesOnUntilItsWicketsAreGone) {
   EXPECT_EQ(r.screens.back(), 4);
   EXPECT_FALSE(r.tournamentSaved) << "an innings that is over leaves no save";
   EXPECT_TRUE(hasEvent(r, "ACTUAL_INGAME/PLAY_TYPE/TOURNAMENT_NEW"));
-  EXPECT_EQ(r.energyAfter, r.energyBefore - remoteInt("EnergylossperplayV19_tr"));
+  const int p = points(r, milestoneCoins(r));
+  EXPECT_EQ(r.highScoreTournament, p);
+  EXPECT_TRUE(hasEvent(r, p <= 18000 ? "LEVEL_PASSED_TOURNAMENT_POINTS_0_18000"
+                                     : "LEVEL_PASSED_TOURNAMENT_POINTS_18000_PLUS"));
+  const std::string post = "socialWrapper_scorePost(1, " + std::to_string(p) + ", " +
+                           std::to_string(p) + ", " + std::to_string(r.runs) + ", " +
+                           std::to_string(r.balls) + ", ";
+  EXPECT_EQ(callsStartingWith(r, post), 1) << "scores posted once: " << post;
+  EXPECT_EQ(r.coinsAfter, r.coinsBefore + coinsLoggedAsEarned(r)) << "an innings' end pays nothing";
+  EXPECT_EQ(r.matchRecords[kRecordInningsOver], 1);
+  expectCommonEnd(r, remoteInt("EnergylossperplayV19_tr"));
 }
 
-TEST_F(AutoplayMatch, LeavingAfterSomeBallsGoesThroughThePauseScreenToTheMenu) {
-  desktop::AutoplayConfig c = config(AutoplayMode::Tournament);
-  c.skill = 100;
-  c.leaveAfterBalls = 3;
+TEST_F(AutoplayMatch, TournamentLeftAfterSomeBallsIsSavedAndResumedLater) {
+  desktop::AutoplayConfig leave = config(AutoplayMode::Tournament);
+  leave.skill = 100;
+  leave.leaveAfterBalls = 8;
   int status = -1;
-  AutoplayReport r = play(c, &status);
-  ASSERT_EQ(status, 0) << r.error;
-  EXPECT_EQ(r.result, "stopped");
-  EXPECT_EQ(r.error, "");
-  EXPECT_EQ(r.balls, 3);
-  EXPECT_EQ(r.screens.back(), 15);
+  AutoplayReport first = play(leave, &status);
+  ASSERT_EQ(status, 0) << first.error;
+  EXPECT_EQ(first.result, "stopped");
+  EXPECT_EQ(first.error, "");
+  EXPECT_EQ(first.balls, 8);
+  EXPECT_EQ(first.screens.back(), 15) << "left through the pause screen";
+  EXPECT_TRUE(first.tournamentSaved);
+  EXPECT_FALSE(first.resumed);
+
+  desktop::AutoplayConfig resume = config(AutoplayMode::Tournament, 12);
+  resume.resume = true;
+  resume.skill = 20;
+  AutoplayReport second = play(resume, &status);
+  ASSERT_EQ(status, 0) << second.error;
+  EXPECT_TRUE(second.resumed);
+  EXPECT_EQ(second.result, "innings_over");
+  EXPECT_NE(second.screens.front(), 14) << "a resumed innings goes on at once";
+  EXPECT_TRUE(hasEvent(second, "ACTUAL_INGAME/PLAY_TYPE/TOURNAMENT_RESUME"));
+  // The save holds the innings as it stood at the last over's end.
+  EXPECT_GE(second.balls, 6);
+  EXPECT_FALSE(second.tournamentSaved);
 }
 
 }  // namespace
