@@ -2,6 +2,8 @@
 
 #include <SDL_image.h>
 
+#include <climits>
+
 #include "engine/image_support.h"
 
 namespace engine {
@@ -45,6 +47,10 @@ SurfacePtr decodeImageFile(const std::string& path) {
 SurfacePtr decodeImageMemory(const void* data, std::size_t size, const std::string& label) {
   if (!data || size == 0) {
     logLine("image: no data for '%s'", label.c_str());
+    return nullptr;
+  }
+  if (size > static_cast<std::size_t>(INT_MAX)) {  // SDL takes the length as an int
+    logLine("image: '%s' is too large (%zu bytes)", label.c_str(), size);
     return nullptr;
   }
   return decodeFrom(SDL_RWFromConstMem(data, static_cast<int>(size)), label);

@@ -29,7 +29,8 @@ inline constexpr Uint32 kRgbaPixelFormat = SDL_PIXELFORMAT_RGBA32;
 /// missing or will not decode.
 SurfacePtr decodeImageFile(const std::string& path);
 
-/// Decodes an image held in memory (`label` names it in the log line on failure).
+/// Decodes an image held in memory (`data` is only read; `label` names it in the log line
+/// on failure). Null for no data or more than INT_MAX bytes.
 SurfacePtr decodeImageMemory(const void* data, std::size_t size, const std::string& label);
 
 /// A copy of `source` (not taken over) in the RGBA layout; null when SDL cannot convert it.

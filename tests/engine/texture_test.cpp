@@ -70,6 +70,23 @@ TEST_F(TextureTest, UnreadablePictureLogsOneLineNamingTheFileAndGivesNull) {
   }
 }
 
+TEST_F(TextureTest, PictureBytesInMemoryDecodeAndASizeBeyondWhatSdlTakesIsRefused) {
+  std::string path = rtest::writeSolidPng("memory.png", 3, 2, Color4B(9, 8, 7, 255));
+  bool ok = false;
+  std::vector<std::uint8_t> bytes = engine::FileUtils::shared().readBytes(path, &ok);
+  ASSERT_TRUE(ok);
+  engine::SurfacePtr decoded = engine::decodeImageMemory(bytes.data(), bytes.size(), "memory.png");
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(decoded->w, 3);
+  EXPECT_EQ(engine::readRgbaPixel(decoded.get(), 2, 1), Color4B(9, 8, 7, 255));
+  // SDL reads memory through an int length: a larger size must not wrap round to a
+  // small one (here exactly the real size) and decode a prefix as if it were the whole.
+  rtest::LogCapture log;
+  const std::size_t wrapped = (std::size_t(1) << 32) + bytes.size();
+  EXPECT_FALSE(engine::decodeImageMemory(bytes.data(), wrapped, "huge.png"));
+  EXPECT_EQ(log.count("huge.png"), 1);
+}
+
 TEST_F(TextureTest, ContentSizeInPointsFollowsThePixelDensity) {
   struct Case {
     float pixelsPerPoint;
