@@ -129,6 +129,20 @@ void GameLayer_Cric::initHUD() {
   replay->setTag(hud::kReplayButtonTag);
   pauseItem->setTag(hud::kPauseButtonTag);
   m_hudMenu = engine::Menu::create(score, replay, pauseItem);
+  if (g->playType == 1 && !g->isChallengeWithFriend) {
+    // The mini-challenge alert: hidden until an offer is due, on the left under the batsman line.
+    m_challengeAlertShadow = make("img_challange_alert_shadow.png");
+    m_challengeAlert = button("img_challange_alert.png", "img_challange_alert.png",
+                              &GameLayer_Cric::showChallangeMsg);
+    const engine::Size sa = m_challengeAlert->getContentSize();
+    const engine::Vec2 at(g->getScaledX(16) + sa.width * 0.5f, h * 0.62f);
+    m_challengeAlert->setPosition(at);
+    m_challengeAlertShadow->setPosition(engine::Vec2(at.x, at.y - sa.height * 0.55f));
+    m_challengeAlert->setVisible(false);
+    m_challengeAlertShadow->setVisible(false);
+    addChild(m_challengeAlertShadow, hud::kHudZ);
+    m_hudMenu->addChild(m_challengeAlert);
+  }
   m_hudMenu->setPosition(engine::Vec2(0, 0));
   addChild(m_hudMenu, hud::kHudZ + 1);
 

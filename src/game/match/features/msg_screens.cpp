@@ -185,8 +185,7 @@ class Screens {
     }
     const float size = g->getScaledY(tournament ? 12 : 19);
     engine::Label* label = engine::Label::create(text, "fonts/Modern Grotesk.ttf", size);
-    label->setAnchorPoint(engine::Vec2(0.5f, 1.0f));
-    label->setPosition(engine::Vec2(is.width * 0.5f, -g->getScaledY(16) + size));
+    label->setPosition(engine::Vec2(is.width * 0.5f, -g->getScaledY(16)));
     item->addChild(label, 1, 333);
     lay.menu()->addChild(item);
   }

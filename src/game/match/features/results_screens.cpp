@@ -54,12 +54,13 @@ void GameLayer_Cric::settleMatchWon(engine::Node* screen) {
 
   msg::Layout lay(*g, layer, menu);
   lay.backdrop(true);
-  lay.card(500);
-  engine::Sprite* bed = lay.sprite("n_bg_runs_combined.png", 320, 530, 2);
+  // The card stands a little higher than on the other screens: the result line goes below it.
+  lay.card(540);
+  engine::Sprite* bed = lay.sprite("n_bg_runs_combined.png", 320, 520, 2);
   bed->setScale(1.35f, 1.12f);
-  lay.sprite(r.heading, 320, 812, 3);
-  lay.rows(r.rows, 665, 395);
-  lay.label(r.message, r.messageDesignSize, r.messageColor, 320, 262, 3);
+  lay.sprite(r.heading, 320, 852, 3);
+  lay.rows(r.rows, 655, 385);
+  lay.label(r.message, r.messageDesignSize, r.messageColor, 320, 178, 3);
   resultButtons(*this, lay, r.showNewGame);
   g->showVB(screen, MSG_MATCH_WON);
 }
