@@ -247,6 +247,41 @@ TEST_F(SaveTest, QuickPlayAndVersusWriteOnlyTheMatchRecords) {
   EXPECT_EQ(r->cindex_batsman, 6);
 }
 
+TEST_F(SaveTest, ADamagedSaveResumesWithinTheTables) {
+  struct Case {
+    int wicket, battingSide, bowlingSide, bowlerType, fast, slow;
+    int expWicket;
+  };
+  const Case cases[] = {
+      {7, 14, -1, 9, 5, 7, 4},
+      {-3, 99, 200, -1, -2, -5, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "wicket " << c.wicket << ", sides " << c.battingSide << "/" << c.bowlingSide);
+    store().setBool("GDS_IS_DATA_SAVED", true);
+    store().setInt("GDS_m_wicket", c.wicket);
+    store().setInt("GDS_cindex_batsman", c.battingSide);
+    store().setInt("GDS_cindex_bowler", c.bowlingSide);
+    store().setInt("GDS_m_bowlerType", c.bowlerType);
+    store().setInt("GDS_m_bolwer_index_fast", c.fast);
+    store().setInt("GDS_m_bolwer_index_slow", c.slow);
+    GameLayer_Cric* r = resumeTournament();
+    ASSERT_NE(r, nullptr);
+    EXPECT_TRUE(r->m_matchResumed);
+    EXPECT_EQ(r->m_wicket, c.expWicket);
+    EXPECT_EQ(r->cindex_batsman, gm()->GET_DEFAULT_COLOR_BATSMAN());
+    EXPECT_EQ(r->cindex_bowler, gm()->GET_DEFAULT_COLOR_BOWLER());
+    EXPECT_GE(r->m_bowlerType, 0);
+    EXPECT_LE(r->m_bowlerType, 3);
+    EXPECT_TRUE(r->m_bolwer_index_fast == 0 || r->m_bolwer_index_fast == 1);
+    EXPECT_GE(r->m_bolwer_index_slow, 0);
+    EXPECT_LE(r->m_bolwer_index_slow, 2);
+    playBall(Ball::Four);
+    EXPECT_EQ(r->myPlayScoreData[c.expWicket].total_runs, 4);
+    leaveForMainMenu();
+  }
+}
+
 // A seeded innings played with real taps: the books balance after every ball, and leaving
 // and resuming gives back the innings exactly as at its last save.
 TEST_F(SaveTest, ASeededInningsPlayedWithTapsBalancesAndResumesFromItsLastSave) {
