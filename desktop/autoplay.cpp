@@ -354,6 +354,7 @@ void Autoplay::backKey() {
 void Autoplay::answerScreen(RunContext& c, const MatchSnapshot& s) {
   if (m_screen != s.msgState) return;  // not yet noted (it opened during this frame's update)
   if (c.frame - m_screenSince < m_config.thinkFrames) return;
+  if (!m_config.screenshotDir.empty() && !m_screenShot) return;  // look (and take its picture) first
   if (m_lastPress >= 0 && c.frame - m_lastPress < kPressRetryFrames) return;
 
   if (s.overlayUp) {
@@ -424,6 +425,7 @@ void Autoplay::noteScreen(RunContext& c, const MatchSnapshot& s) {
   m_screenSince = c.frame;
   m_pressesOnScreen = 0;
   m_lastPress = -1;
+  m_screenShot = false;
   if (m_screen == 0) return;
   m_report.screens.push_back(m_screen);
   if (std::optional<std::string> result = resultFor(m_screen, m_config.mode, s)) {
@@ -439,8 +441,11 @@ void Autoplay::afterFrame(RunContext& c) {
   if (m_phase != Phase::Playing) return;
   MatchSnapshot s = autoplay_match::snapshot();
   noteScreen(c, s);
-  // The screen as the bot is about to answer it (it has been drawn by now).
-  if (m_screen != 0 && s.msgState == m_screen && c.frame - m_screenSince == m_config.thinkFrames - 1) {
+  // The screen as the bot is about to answer it: drawn by now, and on stage (the match's
+  // scene has finished fading in).
+  if (m_screen != 0 && !m_screenShot && s.msgState == m_screen && s.layerOnStage &&
+      c.frame - m_screenSince >= m_config.thinkFrames - 1) {
+    m_screenShot = true;
     char name[64];
     std::snprintf(name, sizeof name, "%03d_screen%02d_f%06ld.png", ++m_shots, m_screen, c.frame);
     screenshot(name);

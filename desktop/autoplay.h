@@ -199,6 +199,7 @@ class Autoplay {
   long m_screenSince = 0;
   long m_lastPress = -1;
   int m_pressesOnScreen = 0;
+  bool m_screenShot = false;
   int m_shots = 0;
   bool m_resultSeen = false;
   bool m_leaving = false;

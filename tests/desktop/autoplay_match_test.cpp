@@ -174,6 +174,8 @@ TEST_F(AutoplayMatch, TheSameSeedPlaysTheSameMatch) {
   c.skill = 70;
   AutoplayReport first = play(c);
   std::filesystem::remove_all(dir / "data");
+  // Pictures taken on the way change nothing of the play.
+  c.screenshotDir = (dir / "shots").string();
   AutoplayReport second = play(c);
   EXPECT_EQ(desktop::reportToJson(first).dump(2), desktop::reportToJson(second).dump(2));
   EXPECT_GT(first.balls, 0);
