@@ -625,6 +625,35 @@ TEST_F(MsgScreensTest, TheOverEndInterstitialFollowsTheBallGapAndTheNoAdsAddOn) 
   }
 }
 
+TEST_F(MsgScreensTest, TheFloatingAdComesWithTheOverSummaryAndThePauseAndGoesWithThem) {
+  const struct {
+    int id;
+    const char* leave;
+    bool fetched;
+  } cases[] = {{MSG_OVER_UP, "RESUME", true},
+               {MSG_PAUSED, "RESUME", true},
+               {MSG_PAUSED, "END GAME", true},
+               {MSG_SCOREBOARD, "RESUME", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    startPlaying(Mode::QuickPlay);
+    gm->setBoolForKey(keys::isGreedyGameOn.name, true);
+    hostSide->clearCalls();
+    layer->addMsgScreen(c.id);
+    EXPECT_EQ(hostSide->callCount("ads.fetchAdHead"), c.fetched ? 1 : 0);
+    if (c.fetched) EXPECT_TRUE(called("ads.fetchAdHead(\"float-1223\")"));
+    EXPECT_TRUE(press(c.leave));
+    EXPECT_EQ(hostSide->callCount("ads.removeAdHead"), c.fetched ? 1 : 0);
+  }
+  // Switched off: no floating ad at all.
+  startPlaying(Mode::QuickPlay);
+  gm->setBoolForKey(keys::isGreedyGameOn.name, false);
+  hostSide->clearCalls();
+  layer->addMsgScreen(MSG_PAUSED);
+  EXPECT_TRUE(press("RESUME"));
+  EXPECT_EQ(hostSide->callCount("ads.fetchAdHead") + hostSide->callCount("ads.removeAdHead"), 0);
+}
+
 TEST_F(MsgScreensTest, ThePauseScreenRowsFollowTheMode) {
   const struct {
     Mode mode;
