@@ -42,7 +42,9 @@ class RendererTest : public etest::CleanDirectorTest {
     Director::shared().runWithScene(scene);
   }
   Pixel at(int x, int y) {
-    if (pixels.empty()) EXPECT_TRUE(Director::shared().getRenderer()->readPixels(pixels));
+    if (pixels.empty()) {
+      EXPECT_TRUE(Director::shared().getRenderer()->readPixels(pixels));
+    }
     int w = Director::shared().getRenderer()->getFrameWidth();
     const uint8_t* p = &pixels[(static_cast<std::size_t>(y) * w + x) * 4];
     return {p[0], p[1], p[2], p[3]};

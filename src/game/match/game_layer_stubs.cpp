@@ -14,10 +14,6 @@
 #include "manager/game_manager.h"
 #include "match/game_layer_cric.h"
 
-namespace {
-GameManager* gm() { return GameManager::sharedGameManager(); }
-}  // namespace
-
 // ==== Observers and leaving the stage ===============================================================
 
 void GameLayer_Cric::addObservers() {}

@@ -142,7 +142,9 @@ TEST_F(HudTest, AFourKeepsTheMatchRunningASixAndADismissalPauseItUntilTheirAnima
     EXPECT_EQ(animation(), nullptr);
     EXPECT_GT(ticksOver(20), 5u);
     // The OUT panel then waits for a tap (or the end of the wicket).
-    if (c.kind == 5) EXPECT_EQ(layer->m_shotInfoPhase, 3);
+    if (c.kind == 5) {
+      EXPECT_EQ(layer->m_shotInfoPhase, 3);
+    }
   }
 }
 
@@ -258,9 +260,10 @@ TEST_F(HudTest, BigDigitsAreCutFromTheirStripAndSteppedByStyle) {
       EXPECT_FLOAT_EQ(d->getContentSize().width, digitWidth);
       EXPECT_NEAR(d->getTextureRect().origin.x, c.digits[i] * digitWidth, 0.01f);
       EXPECT_FLOAT_EQ(d->getPositionY(), 200);
-      if (i > 0)
+      if (i > 0) {
         EXPECT_NEAR(d->getPositionX() - parent->getChildren()[i - 1]->getPositionX(),
                     digitWidth * c.step, 0.01f);
+      }
       sum += d->getPositionX();
     }
     // The number stands centred on the point.

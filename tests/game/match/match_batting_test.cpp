@@ -83,7 +83,9 @@ TEST_F(MatchCoreTest, AnimationShapeFollowsTheShot) {
     core->SetShotImageID();
     ASSERT_EQ(core->m_shotType, c.shot);
     EXPECT_EQ(core->m_leadInFrames, c.leadInFrames) << c.shot;
-    if (c.leadInAnim >= 0) EXPECT_EQ(core->m_leadInAnim, c.leadInAnim) << c.shot;
+    if (c.leadInAnim >= 0) {
+      EXPECT_EQ(core->m_leadInAnim, c.leadInAnim) << c.shot;
+    }
     EXPECT_EQ(core->m_mainFrames, c.mainFrames) << c.shot;
     EXPECT_EQ(core->m_batFrameTime, c.frameTime) << c.shot;
   }

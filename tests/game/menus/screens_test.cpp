@@ -124,7 +124,9 @@ TEST_F(ScreensTest, TooLittleEnergyOffersTheResumeOrTheOutOfEnergyScreenInstead)
     EXPECT_EQ(gm->currentState, c.expectedState);
     EXPECT_EQ(menu->getChildByTag(88868) != nullptr, c.outOfEnergy);
     EXPECT_EQ(menu->getChildByTag(MainMenuLayer::kResumePopupTag) != nullptr, c.resumePopup);
-    if (c.mode == MainMenuLayer::kVersus) EXPECT_TRUE(gm->isVersusSelected);
+    if (c.mode == MainMenuLayer::kVersus) {
+      EXPECT_TRUE(gm->isVersusSelected);
+    }
     step(1.0f / 60);
     gm->currentState = STATE_MAIN_MENU;  // the next case starts afresh
   }
@@ -153,7 +155,9 @@ TEST_F(ScreensTest, EnergyBoughtOnTheOutOfEnergyScreenOpensTheChosenModeAndBackD
       tap(itemWithCaption(ooe, "BACK"));
     EXPECT_EQ(gm->currentState, c.expectedState);
     EXPECT_EQ(gm->getMyVuduDarav(), c.buy ? 0 : 40);
-    if (c.buy) EXPECT_TRUE(called(eventWith("CC_ECONOMY", "CC_SPEND", "NBR_40")));
+    if (c.buy) {
+      EXPECT_TRUE(called(eventWith("CC_ECONOMY", "CC_SPEND", "NBR_40")));
+    }
     step(1.0f / 60);
     gm->currentState = STATE_MAIN_MENU;
   }

@@ -641,7 +641,9 @@ TEST_F(MsgScreensTest, TheFloatingAdComesWithTheOverSummaryAndThePauseAndGoesWit
     hostSide->clearCalls();
     layer->addMsgScreen(c.id);
     EXPECT_EQ(hostSide->callCount("ads.fetchAdHead"), c.fetched ? 1 : 0);
-    if (c.fetched) EXPECT_TRUE(called("ads.fetchAdHead(\"float-1223\")"));
+    if (c.fetched) {
+      EXPECT_TRUE(called("ads.fetchAdHead(\"float-1223\")"));
+    }
     EXPECT_TRUE(press(c.leave));
     EXPECT_EQ(hostSide->callCount("ads.removeAdHead"), c.fetched ? 1 : 0);
   }
@@ -732,7 +734,9 @@ TEST_F(MsgScreensTest, ResultScreensPayOnceAndOfferTheirButtons) {
     EXPECT_EQ(gm->getMatchRecords(4), over + (c.id == MSG_MATCH_OVER ? 1 : 0));
     ASSERT_NE(button("MENU"), nullptr);
     EXPECT_EQ(button("NEW GAME") != nullptr, c.newGame);
-    if (!c.newGame) EXPECT_NEAR(button("MENU")->getPositionX(), gm->frameSize.width / 2, 0.5f);
+    if (!c.newGame) {
+      EXPECT_NEAR(button("MENU")->getPositionX(), gm->frameSize.width / 2, 0.5f);
+    }
     // The coin label follows the payment when the screen goes.
     EXPECT_TRUE(press("MENU"));
     EXPECT_EQ(gm->currentState, STATE_MAIN_MENU);

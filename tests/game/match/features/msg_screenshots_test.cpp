@@ -118,7 +118,9 @@ TEST_P(MsgScreenshotTest, EveryScreenFitsTheFrame) {
         EXPECT_EQ(outside(screen()), std::vector<std::string>{});
       } else {
         for (engine::Node* child : layer->getChildren())
-          if (child->getLocalZOrder() >= hud::kHudZ) EXPECT_EQ(outside(child), std::vector<std::string>{});
+          if (child->getLocalZOrder() >= hud::kHudZ) {
+            EXPECT_EQ(outside(child), std::vector<std::string>{});
+          }
       }
       EXPECT_TRUE(screenshot(name));
       if (shot.id != 0) layer->removeMsgScreen();
