@@ -83,8 +83,9 @@ void GameManager::init() {
 
 void GameManager::SwitchState(int newState) {
   if (currentState == STATE_IN_GAME) {
-    // Leaving a match.
-    isChallengeWithFriend = false;
+    // Leaving a match. Play again (7 to 7) starts a fresh match of the same kind, so a
+    // versus match stays one; every other way out ends the challenge.
+    if (newState != STATE_IN_GAME) isChallengeWithFriend = false;
     stopBackgroundMusic();
     stopAllEffects();
     if (newState == STATE_MAIN_MENU) {

@@ -9,6 +9,7 @@
 #include "engine/notification_center.h"
 #include "game/manager/manager_fixture.h"
 #include "host/advertising_kit.h"
+#include "match/match_core.h"
 
 using testsupport::ManagerTest;
 
@@ -47,21 +48,24 @@ TEST_F(SwitchStateTest, LeavingTheMatchForTheMenuKeepsAddOnsElsewhereClearsThem)
     int playType;
     bool addOnsKept;
     bool savedFlagKept;
+    bool versusKept;
   } cases[] = {
-      {STATE_MAIN_MENU, 1, true, true},
-      {STATE_IN_GAME, 1, false, false},       // play again
-      {STATE_INTRO_ANIM, 1, false, false},
-      {STATE_GAME_SETTINGS, 1, false, false},
-      {STATE_HELP, 0, false, true},           // quick play never touches the tournament flag
-      {3, 1, false, false},
+      {STATE_MAIN_MENU, 1, true, true, false},
+      {STATE_IN_GAME, 1, false, false, true},  // play again: a match of the same kind
+      {STATE_IN_GAME, 0, false, true, true},
+      {STATE_INTRO_ANIM, 1, false, false, false},
+      {STATE_GAME_SETTINGS, 1, false, false, false},
+      {STATE_HELP, 0, false, true, false},     // quick play never touches the tournament flag
+      {3, 1, false, false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.to);
     inMatch(c.playType);
     manager()->SwitchState(c.to);
-    EXPECT_FALSE(manager()->isChallengeWithFriend);
+    EXPECT_EQ(manager()->isChallengeWithFriend, c.versusKept);
     // A new match (play again) opens its set-up screen at once: the tournament add-ons (14).
-    EXPECT_EQ(manager()->ingame_msg_state, c.to == STATE_IN_GAME ? 14 : 0);
+    const int setUp = c.playType == 1 ? MSG_ADDONS : MSG_MATCH_SETUP_ADDONS;
+    EXPECT_EQ(manager()->ingame_msg_state, c.to == STATE_IN_GAME ? setUp : 0);
     if (c.addOnsKept)
       EXPECT_TRUE(addOnsOn());
     else

@@ -296,6 +296,51 @@ TEST_F(MsgScreensTest, AReplayShortOfEnergyGoesThroughTheOutOfEnergyLayer) {
   EXPECT_GT(layer->m_batsmanSwatch->getContentSize().width, 0);
 }
 
+TEST_F(MsgScreensTest, RestartingAVersusMatchKeepsItAVersusMatch) {
+  const struct {
+    Mode mode;
+    int turn;
+    int target;
+    const char* title;
+  } cases[] = {
+      {Mode::VersusFirst, 0, 10000, "SET TARGET"},
+      {Mode::VersusChase, 1, 41, "CHASE TARGET"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    startPlaying(c.mode);
+    setEnergy(100);
+    layer->cb_replay(nullptr);
+    ASSERT_EQ(gm->ingame_msg_state, MSG_RESTART);
+    EXPECT_TRUE(hasText(screen(), "This will consume\n" + std::to_string(gm->GET_ENERGY_PER_LIFE_CH()) +
+                                      "% energy.\n\nDo you want\nto restart?"));
+    hostSide->clearCalls();
+    EXPECT_TRUE(press("YES"));
+    settle();
+    layer = gm->gameLayer;
+    ASSERT_NE(layer, nullptr);
+    EXPECT_TRUE(gm->isChallengeWithFriend);
+    EXPECT_EQ(gm->playType, 0);
+    EXPECT_EQ(gm->challengeTurn, c.turn);
+    EXPECT_EQ(gm->targetRuns, c.target);
+    EXPECT_EQ(gm->totalOvers, 3);
+    EXPECT_EQ(gm->totalWickets, 5);
+    // The new match pays the versus price and is set up, played and counted as versus.
+    EXPECT_EQ(gm->getIntegerForKey(keys::GDS_TR_LIVES2V19.name), 100 - gm->GET_ENERGY_PER_LIFE_CH());
+    ASSERT_EQ(gm->ingame_msg_state, MSG_MATCH_SETUP_ADDONS);
+    EXPECT_TRUE(hasText(screen(), c.title));
+    EXPECT_TRUE(press("GO"));
+    EXPECT_TRUE(called("FlurryWithEventParam(\"ACTUAL_INGAME\", \"PLAY_TYPE\", \"CHALLENGE_FRIENDS\")"));
+    // Leaving it for the menu ends the challenge.
+    layer->cb_pause(nullptr);
+    EXPECT_TRUE(press("END GAME"));
+    EXPECT_EQ(gm->currentState, STATE_MAIN_MENU);
+    EXPECT_FALSE(gm->isChallengeWithFriend);
+    settle();
+    layer = nullptr;
+  }
+}
+
 TEST_F(MsgScreensTest, NewGameShortOfEnergyIsRepeatedOnlyFromTheInningsOverScreen) {
   const struct {
     int id;
