@@ -55,6 +55,8 @@ Director::~Director() {
 
 void Director::setView(View* view) {
   m_view = view;
+  // A new frame starts blank whether or not frames are being drawn.
+  m_pictureBehind = false;
 }
 
 Renderer* Director::getRenderer() const { return m_view ? m_view->getRenderer() : nullptr; }
@@ -148,13 +150,18 @@ void Director::setNextScene() {
 
 // --- the loop --------------------------------------------------------------------------------------
 
-void Director::drawScene() {
+bool Director::drawScene() {
   Renderer* renderer = getRenderer();
-  if (!renderer) return;
+  if (!renderer) return false;
   renderer->beginFrame(Color4B(0, 0, 0, 255));
   if (m_runningScene) m_runningScene->visit(*renderer, DrawContext{});
   renderer->endFrame();
+  ++m_drawnFrames;
+  m_pictureBehind = false;
+  return true;
 }
+
+bool Director::drawNow() { return drawScene(); }
 
 void Director::stepFrame(float dt) {
   if (m_ended) return;
@@ -166,7 +173,15 @@ void Director::stepFrame(float dt) {
     m_scheduler->update(dt);
   }
   if (m_nextScene) setNextScene();
-  if (!m_paused) drawScene();
+  runHooks(LifecycleEvent::FrameUpdated);
+  if (!m_paused && getRenderer()) {
+    if (m_drawingEnabled || m_drawRequested) {
+      m_drawRequested = false;
+      drawScene();
+    } else {
+      m_pictureBehind = true;
+    }
+  }
   runHooks(LifecycleEvent::FrameEnd);
   AutoreleasePool::shared().drain();
   ++m_totalFrames;
@@ -292,6 +307,10 @@ void Director::reset() {
   m_displayStats = false;
   m_animating = true;
   m_restartClock = false;
+  m_drawingEnabled = true;
+  m_drawRequested = false;
+  m_pictureBehind = false;
+  m_drawnFrames = 0;
   m_totalFrames = 0;
   m_lastDt = 0;
 }

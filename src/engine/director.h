@@ -11,11 +11,16 @@
 //   1. queued platform input is delivered (touches, keys);
 //   2. unless paused: actions advance by dt, then the scheduler (updates and timers);
 //   3. a scene change asked for since the last frame takes effect (the old scene exits
-//      and is cleaned up; the new one enters);
-//   4. unless paused, the running scene is drawn when the view has a renderer;
+//      and is cleaned up; the new one enters); FrameUpdated hooks run;
+//   4. unless paused, the running scene is drawn when the view has a renderer (and
+//      drawing is on, or this frame's drawing was asked for: see setDrawingEnabled);
 //   5. FrameEnd hooks run, then the autorelease pool drains.
 // Tests and the headless runner drive time only through stepFrame; runMainLoop() does
 // the same from SDL events and the frame interval for the windowed runner.
+//
+// Drawing changes nothing but the renderer's picture: no draw() or visit() does logic,
+// so steps 1-3 and 5 are the same whether a frame is drawn or not. A headless run that
+// only looks at a few frames skips drawing the rest.
 #pragma once
 
 #include <functional>
@@ -37,6 +42,9 @@ class Renderer;
 
 /// Moments other modules can hook into.
 enum class LifecycleEvent {
+  /// After the frame's logic and scene change, before drawing; every frame, drawn or not
+  /// (work that must not wait for a draw goes here, never into draw()).
+  FrameUpdated,
   FrameEnd,  ///< after drawing, before the autorelease pool drains
   Pause,     ///< Director::pause()
   Resume,    ///< Director::resume()
@@ -116,6 +124,32 @@ class Director {
   unsigned long getTotalFrames() const { return m_totalFrames; }
   /// Seconds of the last frame's dt.
   float getDeltaTime() const { return m_lastDt; }
+
+  // --- drawing -------------------------------------------------------------------------------
+
+  /// Whether step 4 draws every frame (on by default, and again after reset()). Off, a frame
+  /// is drawn only when requestDraw() asked for it and the renderer keeps the last picture
+  /// drawn; everything else about the frame is the same.
+  void setDrawingEnabled(bool on) { m_drawingEnabled = on; }
+  bool isDrawingEnabled() const { return m_drawingEnabled; }
+  /// Has the next drawing step draw even with drawing off: the current frame's when its
+  /// step 4 has not come yet (e.g. called before stepFrame or from input, an update or a
+  /// FrameUpdated hook), else the next frame's. Paused frames draw nothing; the request
+  /// waits for the next frame that is not paused.
+  void requestDraw() { m_drawRequested = true; }
+  bool isDrawRequested() const { return m_drawRequested; }
+  /// True when the renderer's picture is the one drawing every frame would have left: no
+  /// unpaused frame has skipped its drawing since the last frame drawn. (A paused frame draws
+  /// nothing either way; after frames skipped before a pause the picture stays behind.)
+  bool isPictureUpToDate() const { return !m_pictureBehind; }
+  /// Frames drawn (step 4 or drawNow) since the last reset.
+  unsigned long getDrawnFrames() const { return m_drawnFrames; }
+  /// Draws the running scene now, outside a frame's steps. The picture shows the scene as it
+  /// stands, which is the latest frame's own picture only if nothing changed since its step 4
+  /// (a FrameEnd hook that must have a picture of a skipped frame uses it). False without a
+  /// renderer.
+  bool drawNow();
+
   /// Windowed loop: polls SDL, steps frames at the animation interval until end() or the
   /// window closes. Returns when the loop has ended.
   void runMainLoop();
@@ -145,7 +179,7 @@ class Director {
   Director& operator=(const Director&) = delete;
 
   void setNextScene();
-  void drawScene();
+  bool drawScene();
   void runHooks(LifecycleEvent event);
   void finishEnd();
 
@@ -170,6 +204,10 @@ class Director {
   bool m_displayStats = false;
   bool m_animating = true;
   bool m_restartClock = false;
+  bool m_drawingEnabled = true;
+  bool m_drawRequested = false;
+  bool m_pictureBehind = false;
+  unsigned long m_drawnFrames = 0;
   unsigned long m_totalFrames = 0;
   float m_lastDt = 0;
 };

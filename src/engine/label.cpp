@@ -1,10 +1,48 @@
 #include "engine/label.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "engine/director.h"
 #include "engine/image_support.h"
 
 namespace engine {
+
+namespace {
+
+// Every label that has been initialised and not yet destroyed, in the order they were made.
+// Never destroyed: labels may outlive every other static at exit.
+std::vector<Label*>& liveLabels() {
+  static auto* labels = new std::vector<Label*>();
+  return *labels;
+}
+
+// Unregisters the density hook before the director goes (it is made after the director, so
+// it is destroyed first).
+struct DensityHook {
+  int id = 0;
+  ~DensityHook() {
+    if (Director* director = Director::instanceIfAlive()) director->removeLifecycleHook(id);
+  }
+};
+
+}  // namespace
+
+void Label::followScreenDensity() {
+  const float scale = render_support::screenPixelsPerPoint();
+  // By index: rendering makes and drops textures, never labels, but stay safe anyway.
+  std::vector<Label*>& labels = liveLabels();
+  for (std::size_t i = 0; i < labels.size(); ++i)
+    if (labels[i]->m_renderedScale != scale) labels[i]->render();
+}
+
+Label::~Label() {
+  if (!m_ready) return;
+  std::vector<Label*>& labels = liveLabels();
+  auto it = std::find(labels.rbegin(), labels.rend(), this);
+  if (it != labels.rend()) labels.erase(std::next(it).base());
+}
 
 Label* Label::create(const std::string& text, const std::string& fontFile, float fontSize,
                      const Size& dimensions, TextHAlignment hAlign, TextVAlignment vAlign) {
@@ -20,6 +58,16 @@ bool Label::init(const std::string& text, const std::string& fontFile, float fon
   m_dimensions = dimensions;
   m_hAlign = hAlign;
   m_vAlign = vAlign;
+  if (!m_ready) {
+    static bool watching = false;
+    if (!watching) {
+      watching = true;
+      Director& director = Director::shared();
+      static DensityHook hook;
+      hook.id = director.addLifecycleHook(LifecycleEvent::FrameUpdated, [] { followScreenDensity(); });
+    }
+    liveLabels().push_back(this);
+  }
   m_ready = true;
   render();
   return true;
@@ -97,8 +145,7 @@ void Label::render() {
 
 void Label::draw(Renderer& renderer, const AffineTransform& toWorld, uint8_t opacity,
                  Color3B color) {
-  // A view made (or rescaled) after the label was built: render again at the new density.
-  if (render_support::screenPixelsPerPoint() != m_renderedScale) render();
+  // Only draws: a density change was followed at this frame's FrameUpdated step.
   Sprite::draw(renderer, toWorld, opacity, color);
 }
 

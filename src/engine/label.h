@@ -11,6 +11,9 @@
 // with a width only, the text wraps at that width and the height follows the lines;
 // with both, the label has exactly that size and text beyond it is cut off.
 // A font file that cannot be opened is replaced by the fallback font (one log line).
+// When the screen's density changes (a view made or rescaled after the label), the text is
+// rendered again at the next frame's FrameUpdated step, drawn or not: its measures never
+// depend on whether a frame was drawn.
 #pragma once
 
 #include <string>
@@ -30,6 +33,8 @@ class Label : public Sprite {
                        const Size& dimensions = Size(),
                        TextHAlignment hAlign = TextHAlignment::Center,
                        TextVAlignment vAlign = TextVAlignment::Top);
+
+  ~Label() override;
 
   /// Second phase of create(); renders the text once.
   bool init(const std::string& text, const std::string& fontFile, float fontSize,
@@ -66,6 +71,9 @@ class Label : public Sprite {
 
  private:
   void render();
+  /// Renders again every live label whose text was rendered at another density than the
+  /// screen's now (the director's FrameUpdated hook).
+  static void followScreenDensity();
 
   std::string m_text;
   std::string m_fontFile;

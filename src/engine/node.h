@@ -214,7 +214,9 @@ class Node : public Ref {
   /// then the others. Invisible nodes draw nothing (nor do their children).
   virtual void visit(Renderer& renderer, const DrawContext& parent);
   /// Draws only this node. `toWorld` maps the node's own points to world space;
-  /// `opacity` and `color` are the displayed values. The base draws nothing.
+  /// `opacity` and `color` are the displayed values. The base draws nothing. visit() and
+  /// draw() only draw: frames may go undrawn (Director::setDrawingEnabled), so anything that
+  /// changes state belongs in an update, an action or a FrameUpdated hook.
   virtual void draw(Renderer& renderer, const AffineTransform& toWorld, uint8_t opacity,
                     Color3B color) {}
 

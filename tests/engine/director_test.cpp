@@ -5,16 +5,29 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <random>
+#include <set>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
+#include "engine/actions_instant.h"
 #include "engine/actions_interval.h"
+#include "engine/event_dispatcher.h"
+#include "engine/event_listener.h"
+#include "engine/font.h"
+#include "engine/label.h"
 #include "engine/layer.h"
+#include "engine/motion_streak.h"
 #include "engine/renderer.h"
 #include "engine/scene.h"
+#include "engine/sprite.h"
+#include "engine/touch.h"
 #include "engine/transition.h"
 #include "engine/view.h"
 #include "engine_test_fixtures.h"
+#include "render_test_support.h"
 
 using namespace engine;
 
@@ -267,6 +280,217 @@ TEST_F(DirectorTest, ReplacingWhileAFadeRunsLandsOnTheLastScene) {
   EXPECT_TRUE(d.getEventDispatcher().isEnabled());
   EXPECT_EQ(log.back(), "C ready");
   EXPECT_NE(std::find(log.begin(), log.end(), "B exit"), log.end());
+}
+
+// ---- Frames drawn or not ------------------------------------------------------------------
+
+enum class Drawing { EveryFrame, OnRequest, Never };
+
+// What a seeded play left behind: its callbacks' log (with the autorelease pool and the live
+// objects at every frame's end), the pictures of the frames looked at, and the tree at the end.
+struct PlayRecord {
+  std::vector<std::string> log;
+  std::vector<std::vector<uint8_t>> pictures;
+  std::string tree;
+};
+
+std::string describeTree(const Node* n, int depth = 0) {
+  char line[320];
+  const Vec2 p = n->getPosition();
+  const Size c = n->getContentSize();
+  std::snprintf(line, sizeof line, "%*s%s tag=%d z=%d pos=%.4f,%.4f scale=%.4f,%.4f rot=%.3f op=%d "
+                "rgb=%d,%d,%d vis=%d size=%.3fx%.3f actions=%zu",
+                depth * 2, "", typeid(*n).name(), n->getTag(), n->getLocalZOrder(), p.x, p.y,
+                n->getScaleX(), n->getScaleY(), n->getRotation(), n->getOpacity(), n->getColor().r,
+                n->getColor().g, n->getColor().b, n->isVisible(), c.width, c.height,
+                n->getNumberOfRunningActions());
+  std::string out = line;
+  if (const auto* label = dynamic_cast<const Label*>(n))
+    out += " text=\"" + label->getString() + "\" lines=" + std::to_string(label->getLineCount());
+  out += "\n";
+  for (const Node* child : n->getChildren()) out += describeTree(child, depth + 1);
+  return out;
+}
+
+// A small game driven by one seed: sprites, labels and a streak moved by actions and by
+// timers drawing from the generator, nodes added and removing themselves, touches that move
+// what they hit, a density change, and a fade into a second scene. `lookAt` are the frames
+// whose pictures are read back.
+PlayRecord playSeeded(Drawing drawing, const std::set<int>& lookAt) {
+  Director& d = Director::shared();
+  d.reset();
+  d.setView(View::createHeadless(Size(64, 96)));
+  d.getView()->setDesignResolutionSize(64, 96, ResolutionPolicy::ExactFit);
+  d.setDrawingEnabled(drawing == Drawing::EveryFrame);
+  const std::string picture = rtest::writePng("seeded_play.png", 8, 8, [](int x, int y) {
+    return Color4B(uint8_t(x * 30), uint8_t(y * 30), 200, 255);
+  });
+
+  PlayRecord rec;
+  std::mt19937 rng(20261201);
+  auto draw = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  Scene* first = Scene::create();
+  d.runWithScene(first);
+  first->addChild(LayerColor::create(Color4B(20, 40, 60, 255)), -1);
+  Label* score = Label::create("0", FontCache::kSystemFallback, 10);
+  score->setPosition(32, 80);
+  first->addChild(score, 2);
+  MotionStreak* streak = MotionStreak::create(0.3f, 1, 3, Color3B(255, 255, 0), nullptr);
+  first->addChild(streak, 1);
+  streak->runAction(RepeatForever::create(
+      Sequence::create(MoveBy::create(0.4f, Vec2(30, 20)), MoveBy::create(0.4f, Vec2(-30, -20)))));
+  int spawned = 0;
+  first->schedule(
+      [&, first](float) {
+        Sprite* s = Sprite::create(picture);
+        s->setTag(++spawned);
+        s->setPosition(float(draw(64)), float(draw(96)));
+        first->addChild(s, draw(3));
+        s->runAction(Sequence::create(
+            Spawn::create(MoveBy::create(0.5f, Vec2(float(draw(21) - 10), float(draw(21) - 10))),
+                          RotateBy::create(0.5f, float(draw(90))),
+                          FadeTo::create(0.5f, uint8_t(100 + draw(156)))),
+            CallFunc::create([&rec, s] { rec.log.push_back("settled " + std::to_string(s->getTag())); }),
+            DelayTime::create(0.1f * float(draw(10))), RemoveSelf::create()));
+        score->setString(spawned % 4 == 0 ? "row\nof " + std::to_string(spawned)
+                                          : std::to_string(spawned * 7));
+      },
+      0.1f, "spawn");
+  EventListenerTouchOneByOne* touches = EventListenerTouchOneByOne::create();
+  touches->onTouchBegan = [&](Touch* t, Event*) {
+    rec.log.push_back("touch " + std::to_string(int(t->getLocation().x)) + "," +
+                      std::to_string(int(t->getLocation().y)));
+    for (Node* child : first->getChildren())
+      if (child->getTag() > 0 && child->getBoundingBox().containsPoint(t->getLocation()))
+        child->setScale(child->getScaleX() * 1.5f);
+    return true;
+  };
+  d.getEventDispatcher().addEventListenerWithSceneGraphPriority(touches, first);
+  int endHook = d.addLifecycleHook(LifecycleEvent::FrameEnd, [&] {
+    rec.log.push_back("pool " + std::to_string(AutoreleasePool::shared().size()) + " live " +
+                      std::to_string(Ref::liveCount()));
+  });
+
+  std::mt19937 input(7);
+  for (int f = 0; f < 150; ++f) {
+    if (f % 9 == 4) {
+      const float x = float(input() % 64), y = float(input() % 96);
+      d.getView()->queueTouchBegan(0, x, y);
+      d.getView()->queueTouchEnded(0, x, y);
+    }
+    // Twice the density: the labels follow it on the next frame, drawn or not.
+    if (f == 50) d.getView()->setDesignResolutionSize(32, 48, ResolutionPolicy::ExactFit);
+    if (f == 90) {
+      Scene* second = Scene::create();
+      second->addChild(LayerColor::create(Color4B(90, 10, 10, 255)));
+      Label* banner = Label::create("second", FontCache::kSystemFallback, 8);
+      banner->setPosition(16, 24);
+      banner->runAction(ScaleTo::create(0.6f, 2));
+      second->addChild(banner);
+      d.replaceScene(second, 0.5f);
+    }
+    if (drawing == Drawing::OnRequest && lookAt.count(f)) d.requestDraw();
+    d.stepFrame(1.0f / 60);
+    if (lookAt.count(f)) {
+      rec.pictures.emplace_back();
+      d.getRenderer()->readPixels(rec.pictures.back());
+    }
+  }
+  rec.tree = describeTree(d.getRunningScene());
+  d.removeLifecycleHook(endHook);
+  d.reset();
+  return rec;
+}
+
+TEST_F(DirectorTest, AFrameNotDrawnRunsExactlyAsADrawnOne) {
+  const std::set<int> lookAt{0, 33, 51, 95, 149};
+  PlayRecord all = playSeeded(Drawing::EveryFrame, lookAt);
+  PlayRecord some = playSeeded(Drawing::OnRequest, lookAt);
+  PlayRecord none = playSeeded(Drawing::Never, lookAt);
+  ASSERT_GT(all.log.size(), 150u);
+  EXPECT_NE(std::find(all.log.begin(), all.log.end(), "settled 3"), all.log.end());
+  EXPECT_NE(all.tree.find("text=\"second\""), std::string::npos) << all.tree;
+  EXPECT_EQ(some.log, all.log) << "callbacks, the autorelease pool and the live objects alike";
+  EXPECT_EQ(none.log, all.log);
+  EXPECT_EQ(some.tree, all.tree);
+  EXPECT_EQ(none.tree, all.tree);
+}
+
+TEST_F(DirectorTest, AFrameAskedForIsDrawnAsIfEveryFrameHadBeen) {
+  const std::set<int> lookAt{0, 33, 51, 95, 110, 149};
+  PlayRecord all = playSeeded(Drawing::EveryFrame, lookAt);
+  PlayRecord some = playSeeded(Drawing::OnRequest, lookAt);
+  ASSERT_EQ(all.pictures.size(), lookAt.size());
+  ASSERT_EQ(some.pictures.size(), lookAt.size());
+  auto frame = lookAt.begin();
+  for (std::size_t i = 0; i < lookAt.size(); ++i, ++frame) {
+    ASSERT_FALSE(all.pictures[i].empty());
+    EXPECT_TRUE(some.pictures[i] == all.pictures[i]) << "picture of frame " << *frame;
+    if (i > 0) EXPECT_FALSE(all.pictures[i] == all.pictures[i - 1]) << "the play moves";
+  }
+}
+
+TEST_F(DirectorTest, WithDrawingOffOnlyTheFramesAskedForAreDrawn) {
+  d.setView(View::createHeadless(Size(8, 8)));
+  d.runWithScene(Scene::create());
+  LayerColor* layer = LayerColor::create(Color4B(255, 0, 0, 255));
+  d.getRunningScene()->addChild(layer);
+  auto red = [&] {
+    std::vector<uint8_t> rgba;
+    EXPECT_TRUE(d.getRenderer()->readPixels(rgba));
+    return int(rgba[0]);
+  };
+  EXPECT_TRUE(d.isDrawingEnabled()) << "drawing is on by default";
+  d.setDrawingEnabled(false);
+  d.stepFrame(0);
+  EXPECT_EQ(d.getDrawnFrames(), 0u);
+  EXPECT_EQ(red(), 0) << "nothing drawn yet";
+  EXPECT_FALSE(d.isPictureUpToDate());
+
+  d.requestDraw();  // before the frame: this frame
+  d.stepFrame(0);
+  EXPECT_EQ(d.getDrawnFrames(), 1u);
+  EXPECT_EQ(red(), 255);
+  EXPECT_TRUE(d.isPictureUpToDate());
+  EXPECT_FALSE(d.isDrawRequested()) << "one request, one frame";
+
+  layer->setColor(Color3B(100, 0, 0));
+  d.stepFrame(0);
+  EXPECT_EQ(red(), 255) << "the picture stays behind";
+  EXPECT_FALSE(d.isPictureUpToDate());
+  EXPECT_TRUE(d.drawNow());
+  EXPECT_EQ(red(), 100);
+  EXPECT_TRUE(d.isPictureUpToDate());
+  EXPECT_EQ(d.getDrawnFrames(), 2u);
+
+  // Asked for from a FrameEnd hook, after this frame's drawing step: the next frame.
+  int ask = d.addLifecycleHook(LifecycleEvent::FrameEnd, [&] { d.requestDraw(); });
+  layer->setColor(Color3B(50, 0, 0));
+  d.stepFrame(0);
+  d.removeLifecycleHook(ask);
+  EXPECT_EQ(red(), 100);
+  d.stepFrame(0);
+  EXPECT_EQ(red(), 50);
+
+  // A paused frame draws nothing; the request waits for the frame after the pause.
+  layer->setColor(Color3B(25, 0, 0));
+  d.pause();
+  d.requestDraw();
+  d.stepFrame(0);
+  EXPECT_EQ(red(), 50);
+  EXPECT_TRUE(d.isDrawRequested());
+  d.resume();
+  d.stepFrame(0);
+  EXPECT_EQ(red(), 25);
+
+  d.setDrawingEnabled(true);
+  layer->setColor(Color3B(10, 0, 0));
+  d.stepFrame(0);
+  EXPECT_EQ(red(), 10);
+  d.setDrawingEnabled(false);
+  d.reset();
+  EXPECT_TRUE(d.isDrawingEnabled()) << "reset turns drawing back on";
+  EXPECT_EQ(d.getDrawnFrames(), 0u);
 }
 
 }  // namespace

@@ -229,4 +229,26 @@ TEST_F(LabelTest, TextIsRenderedAtTheScreensDensity) {
   EXPECT_EQ(plain->getTexture()->getPixelsPerPoint(), 1.0f);
 }
 
+TEST_F(LabelTest, ALabelMadeBeforeItsViewFollowsTheDensityOnTheNextFrameDrawnOrNot) {
+  for (bool drawing : {true, false}) {
+    SCOPED_TRACE(drawing ? "drawn" : "not drawn");
+    engine::Director& d = engine::Director::shared();
+    d.reset();
+    Label* label = Label::create("Sharp", kFont, 12);
+    ASSERT_EQ(label->getTexture()->getPixelsPerPoint(), 1.0f);
+    engine::RefPtr<engine::Scene> scene = engine::Scene::create();
+    scene->addChild(label);
+    d.setView(engine::View::createHeadless(Size(128, 128)));
+    d.getView()->setDesignResolutionSize(64, 64, engine::ResolutionPolicy::ExactFit);
+    d.runWithScene(scene.get());
+    d.setDrawingEnabled(drawing);
+    const int renders = label->getRenderCount();
+    d.stepFrame(0);
+    EXPECT_EQ(label->getRenderCount(), renders + 1);
+    EXPECT_EQ(label->getTexture()->getPixelsPerPoint(), 2.0f);
+    d.stepFrame(0);
+    EXPECT_EQ(label->getRenderCount(), renders + 1) << "once per change of density";
+  }
+}
+
 }  // namespace
