@@ -399,4 +399,9 @@ std::string batsmanName(int side, int batsman) { return sides::batsmanName(side,
 
 void continueWicket(GameLayer_Cric& layer) { layer.continueAfterWicket(); }
 
+void endFourCaption(GameLayer_Cric& layer) {
+  auto* anim = dynamic_cast<IngameIntroAnim*>(layer.getChildByTag(kAnimationTag));
+  if (anim && anim->getType() == ANIM_FOUR) anim->cb_skip(nullptr);
+}
+
 }  // namespace hud

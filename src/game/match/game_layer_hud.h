@@ -39,5 +39,9 @@ std::string batsmanName(int side, int batsman);
 /// The wicket whose OUT panel was just tapped away goes on (review, next batsman, extra
 /// wicket or the end of the innings).
 void continueWicket(GameLayer_Cric& layer);
+/// A four's caption still playing over the match ends now (its usual end: removed, its
+/// notification posted). Sixes and dismissals hold the match while theirs play, so only a
+/// four's can still be up when the flow opens a message screen; it must not cover it.
+void endFourCaption(GameLayer_Cric& layer);
 
 }  // namespace hud

@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/action_manager.h"
+#include "engine/notification_center.h"
+#include "engine/scheduler.h"
 #include "engine/sprite.h"
 #include "game/match/features/match_screen_fixture.h"
 #include "menus/ingame_intro_anim.h"
@@ -145,6 +148,47 @@ TEST_F(HudTest, AFourKeepsTheMatchRunningASixAndADismissalPauseItUntilTheirAnima
     if (c.kind == 5) {
       EXPECT_EQ(layer->m_shotInfoPhase, 3);
     }
+  }
+}
+
+TEST_F(HudTest, AFoursCaptionEndsWhenTheScreenItBringsOpens) {
+  // A four lets play run on under its caption; the screen the four leads to comes while the
+  // caption would still be playing.
+  const struct {
+    const char* what;
+    int ballsBefore, runsBefore, batsmanRuns;
+    int screen;
+  } cases[] = {
+      {"last ball of the over", 5, 0, 0, MSG_OVER_UP},
+      {"batsman passes fifty", 2, 48, 48, MSG_MILESTONE},
+      {"winning hit", 2, -1, 0, MSG_MATCH_WON},  // -1: one run short of the target
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    startPlaying(Mode::QuickPlay);
+    ASSERT_TRUE(runUntilState(LS_DELIVERY));
+    layer->m_numBalls = c.ballsBefore;
+    layer->m_curScore = c.runsBefore < 0 ? layer->m_target - 1 : c.runsBefore;
+    layer->myPlayScoreData[0].total_runs = c.batsmanRuns;
+    layer->HitBall(true);
+    layer->m_ballRuns = 4;
+    layer->SetLevelState(LS_BALL_HIT);
+    int framesWithCaption = 0;
+    for (int i = 0; i < 200 && gm->ingame_msg_state == 0; ++i) {
+      tickFrame();
+      if (animation()) ++framesWithCaption;
+    }
+    ASSERT_GT(framesWithCaption, 0);
+    ASSERT_EQ(gm->ingame_msg_state, c.screen);
+    EXPECT_LT(framesWithCaption * 0.04f, IngameIntroAnim::durationOf(ANIM_FOUR));
+    EXPECT_EQ(animation(), nullptr);
+    EXPECT_EQ(engine::NotificationCenter::shared().observerCount("ingameAnimationRemoved"), 0u);
+    // The match stays held behind the screen for as long as the caption would have lasted.
+    step(IngameIntroAnim::durationOf(ANIM_FOUR) + 0.2f);
+    EXPECT_TRUE(engine::Director::shared().getScheduler().isTargetPaused(layer));
+    EXPECT_TRUE(engine::Director::shared().getActionManager().isTargetPaused(layer));
+    EXPECT_EQ(ticksOver(10), 0u);
+    EXPECT_NE(screen(), nullptr);
   }
 }
 

@@ -437,6 +437,10 @@ void GameLayer_Cric::addMsgScreen(int id) {
   GameManager* g = gm();
   if (g->currentState != STATE_IN_GAME || g->ingame_msg_state != 0) return;
   if (id < MSG_MATCH_SETUP || id > MSG_MATCH_SETUP_ADDONS) return;
+  // A four lets play run on under its caption: the over summary, a milestone card or the win
+  // screen can come before the caption is done. It ends first (before the pause, since its end
+  // resumes the match), so it neither covers the screen nor resumes play behind it.
+  hud::endFourCaption(*this);
   pause();
   g->ingame_msg_state = id;
 
