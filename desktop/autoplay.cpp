@@ -267,13 +267,32 @@ void Autoplay::tapAt(float x, float y) {
 
 void Autoplay::screenshot(const std::string& name) {
   if (m_config.screenshotDir.empty()) return;
-  engine::Renderer* renderer = engine::Director::shared().getRenderer();
+  engine::Director& director = engine::Director::shared();
+  engine::Renderer* renderer = director.getRenderer();
   if (!renderer) return;
+  // Should the frame not have been asked for in time, its scene as it stands is the nearest.
+  if (!director.isPictureUpToDate() && director.getRunningScene()) {
+    engine::log("autoplay: frame %ld was not drawn in time for %s; drawn now", m_frame + 1, name.c_str());
+    director.drawNow();
+  }
   std::string path = m_config.screenshotDir + "/" + name;
   if (!renderer->saveScreenshot(path)) engine::log("autoplay: cannot write %s", path.c_str());
 }
 
 void Autoplay::beforeFrame(RunContext& c) {
+  decide(c);
+  // The picture is of the frame as drawn in its own step, so it is asked for beforehand.
+  if (pictureMayFollow(c.frame + 1)) engine::Director::shared().requestDraw();
+}
+
+bool Autoplay::pictureMayFollow(long frame) const {
+  if (m_config.screenshotDir.empty() || m_phase == Phase::Done) return false;
+  // A screen noted after this frame could have its picture taken at once.
+  if (m_config.thinkFrames <= 1) return true;
+  return m_screen != 0 && !m_screenShot && frame - m_screenSince >= m_config.thinkFrames - 1;
+}
+
+void Autoplay::decide(RunContext& c) {
   m_frame = c.frame;
   if (m_phase == Phase::Done) return;
   if (m_phase == Phase::Launching) {

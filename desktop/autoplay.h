@@ -168,6 +168,11 @@ class Autoplay {
 
   void beforeLaunch(RunContext& c);
   void beforeFrame(RunContext& c);
+  /// What the bot does before frame c.frame + 1 (beforeFrame, less the drawing request).
+  void decide(RunContext& c);
+  /// Whether afterFrame may take a screen's picture once frame `frame` has been stepped
+  /// (that frame is then asked to be drawn: a headless run draws no other).
+  bool pictureMayFollow(long frame) const;
   void afterFrame(RunContext& c);
   void atEnd(RunContext& c);
 

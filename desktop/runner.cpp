@@ -113,6 +113,19 @@ int runGame(const RunnerOptions& options, const RunnerHooks& hooks) {
       options.frames ? options.frames
                      : (options.headless ? std::optional<long>(kHeadlessDefaultFrames) : std::nullopt);
 
+  // Headless, only the frames somebody looks at are drawn: asked for before each frame.
+  const bool drawOnRequest = options.headless && !options.drawAllFrames;
+  director.setDrawingEnabled(!drawOnRequest);
+  auto isLastFrame = [&](long frame) {
+    return context.stopRequested || (frameLimit && frame >= *frameLimit);
+  };
+  auto askForPictures = [&](bool quitting) {
+    const long next = context.frame + 1;
+    if (quitting || isLastFrame(next) ||
+        (!options.screenshotDir.empty() && next % options.screenshotEvery == 0))
+      director.requestDraw();
+  };
+
   // Per frame, after drawing: the host answers what is due, screenshots, the driver's hook.
   int frameHook = director.addLifecycleHook(engine::LifecycleEvent::FrameEnd, [&] {
     ++context.frame;
@@ -120,7 +133,11 @@ int runGame(const RunnerOptions& options, const RunnerHooks& hooks) {
     if (!options.screenshotDir.empty() && context.frame % options.screenshotEvery == 0)
       saveScreenshot(options.screenshotDir, context.frame);
     if (hooks.afterFrame) hooks.afterFrame(context);
-    if (context.stopRequested || (frameLimit && context.frame >= *frameLimit)) director.end();
+    if (isLastFrame(context.frame)) {
+      // Stopped by afterFrame, too late to ask: the end picture shows the scene as it stands.
+      if (!director.isPictureUpToDate()) director.drawNow();
+      director.end();
+    }
   });
 
   GameApp app;
@@ -131,9 +148,14 @@ int runGame(const RunnerOptions& options, const RunnerHooks& hooks) {
     if (frameLimit && *frameLimit == 0) director.end();
     if (options.headless) {
       engine::View* v = director.getView();
+      bool quit = false;
       while (!director.isEnded()) {
-        if (v && !v->pollPlatformEvents()) director.end();
+        if (v && !v->pollPlatformEvents()) {
+          director.end();
+          quit = true;
+        }
         if (hooks.beforeFrame) hooks.beforeFrame(context);
+        if (drawOnRequest) askForPictures(quit);
         director.stepFrame(kHeadlessFrameSeconds);
       }
     } else {

@@ -8,6 +8,11 @@
 //
 // Drivers that play the game (autoplay, reports) plug in through RunnerHooks; every hook
 // runs on the game thread.
+//
+// A headless run draws only the frames that are looked at (unless --draw-all-frames): the
+// runner's own screenshots and the last frame of the run. A hook that reads the picture of
+// some other frame asks for it in beforeFrame (engine::Director::requestDraw) so that frame
+// is drawn; the play is the same whichever frames are drawn.
 #pragma once
 
 #include <functional>
@@ -27,7 +32,9 @@ struct RunContext {
   engine::Application* app = nullptr;
   /// Frames completed so far.
   long frame = 0;
-  /// Set by a hook to end the run after the current frame (like the window closing).
+  /// Set by a hook to end the run after the current frame (like the window closing). The last
+  /// frame is drawn: exactly when set in beforeFrame, else redrawn as the scene stands after
+  /// the hook.
   bool stopRequested = false;
   /// The process exit status runGame returns (a hook may set it, e.g. a failed check).
   int exitStatus = 0;

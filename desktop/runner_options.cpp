@@ -56,6 +56,7 @@ std::string runnerUsage() {
   return "usage: tavrin-cricket [options]\n"
          "  --headless               no window: dummy video and audio, software renderer\n"
          "  --window                 a window (the default)\n"
+         "  --draw-all-frames        headless: draw every frame, not only those screenshotted\n"
          "  --frame-size WxH         frame size in pixels (default 640x960)\n"
          "  --frames N               stop after N frames (headless default 600)\n"
          "  --screenshots DIR        write PNG screenshots into DIR\n"
@@ -100,6 +101,8 @@ ParseResult parseRunnerOptions(const std::vector<std::string>& args) {
       o.headless = true;
     } else if (a == "--window") {
       o.headless = false;
+    } else if (a == "--draw-all-frames") {
+      o.drawAllFrames = true;
     } else if (a == "--help" || a == "-h") {
       o.showHelp = true;
     } else if (a == "--log-host-calls") {

@@ -18,8 +18,11 @@ namespace desktop {
 /// What the command line asked for.
 struct RunnerOptions {
   /// No window: SDL's dummy video and audio drivers, software renderer, frames as fast as
-  /// they can be made, a fixed frame time and (unless --start-time) a fixed clock.
+  /// they can be made, a fixed frame time and (unless --start-time) a fixed clock. Only the
+  /// frames somebody looks at (screenshots, the last frame) are drawn.
   bool headless = false;
+  /// Headless: draw every frame anyway (the play is the same either way; only slower).
+  bool drawAllFrames = false;
   /// Frame size in pixels (portrait by default).
   engine::Size frameSize{640, 960};
   /// Frames to run; nullopt: headless kHeadlessDefaultFrames, windowed until closed.

@@ -9,8 +9,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
+#include "engine/log.h"
 #include "manager/game_manager.h"
 #include "manager/store_keys.h"
 
@@ -179,6 +182,39 @@ TEST_F(AutoplayMatch, TheSameSeedPlaysTheSameMatch) {
   AutoplayReport second = play(c);
   EXPECT_EQ(desktop::reportToJson(first).dump(2), desktop::reportToJson(second).dump(2));
   EXPECT_GT(first.balls, 0);
+}
+
+TEST_F(AutoplayMatch, DrawingOnlyTheFramesLookedAtPlaysTheSameMatchWithTheSamePictures) {
+  desktop::AutoplayConfig c = config(AutoplayMode::Quick, 29);
+  c.overs = 1;
+  c.skill = 80;
+  options.drawAllFrames = true;
+  c.screenshotDir = (dir / "all").string();
+  AutoplayReport all = play(c);
+  std::filesystem::remove_all(dir / "data");
+  options.drawAllFrames = false;
+  c.screenshotDir = (dir / "some").string();
+  std::vector<std::string> lateDraws;
+  engine::setLogSink([&](const std::string& line) {
+    if (line.find("not drawn in time") != std::string::npos) lateDraws.push_back(line);
+  });
+  AutoplayReport some = play(c);
+  engine::setLogSink(nullptr);
+  EXPECT_EQ(desktop::reportToJson(some).dump(2), desktop::reportToJson(all).dump(2));
+  EXPECT_GT(all.balls, 0);
+  EXPECT_EQ(lateDraws, std::vector<std::string>{}) << "every picture's frame was asked for";
+  auto bytes = [](const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  std::size_t pictures = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir / "all")) {
+    ++pictures;
+    const std::filesystem::path other = dir / "some" / e.path().filename();
+    ASSERT_TRUE(std::filesystem::exists(other)) << other;
+    EXPECT_EQ(bytes(other), bytes(e.path())) << e.path().filename();
+  }
+  EXPECT_EQ(pictures, all.screens.size() + 1);
 }
 
 TEST_F(AutoplayMatch, VersusFirstTurnPlaysItsThreeOversAndPassesTheScoreToTheOpponent) {

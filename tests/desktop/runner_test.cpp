@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -69,6 +71,14 @@ TEST(RunnerOptions, ReadsEveryOption) {
   EXPECT_EQ(rc.at("fb_login_button_str"), host::RemoteConfigValue(std::string("LOG IN=NOW")));
   // Values not overridden keep the desktop defaults.
   EXPECT_EQ(rc.at("EnergyRefillSecondsV19"), host::RemoteConfigValue(300));
+}
+
+TEST(RunnerOptions, DrawAllFramesIsOffUnlessAsked) {
+  EXPECT_FALSE(parseRunnerOptions({"--headless"}).options.drawAllFrames);
+  auto r = parseRunnerOptions({"--headless", "--draw-all-frames"});
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_TRUE(r.options.drawAllFrames);
+  EXPECT_NE(desktop::runnerUsage().find("--draw-all-frames"), std::string::npos);
 }
 
 TEST(RunnerOptions, LaterOptionsWin) {
@@ -255,6 +265,47 @@ TEST_F(HeadlessRun, ARunWhoseFrameCannotBeMadeFailsAndLeavesNoInjectedClockBehin
   EXPECT_EQ(desktop::runGame(options, {}), 1);
   // The run's clock counted its own frames; after the run the system clock is back.
   EXPECT_GT(GameManager::getServerTimeStamp(), 1700000000L);
+}
+
+std::string fileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(HeadlessRun, OnlyScreenshottedFramesAndTheLastAreDrawnAndTheirPicturesAreTheSame) {
+  struct Run {
+    std::vector<long> drawn;
+    unsigned long drawnCount = 0;
+  };
+  auto run = [&](bool drawAll, const std::string& shots) {
+    Run r;
+    options.frames = 1000;
+    options.drawAllFrames = drawAll;
+    options.screenshotDir = (dir / shots).string();
+    options.screenshotEvery = 10;
+    desktop::RunnerHooks hooks;
+    hooks.afterFrame = [&](desktop::RunContext& c) {
+      if (engine::Director::shared().isPictureUpToDate()) r.drawn.push_back(c.frame);
+      // Stopped after the frame: too late to ask for it, yet the end picture is of it.
+      if (c.frame == 27) c.stopRequested = true;
+    };
+    hooks.atEnd = [&](desktop::RunContext&) {
+      r.drawnCount = engine::Director::shared().getDrawnFrames();
+    };
+    EXPECT_EQ(desktop::runGame(options, hooks), 0);
+    return r;
+  };
+  Run some = run(false, "some");
+  Run all = run(true, "all");
+  EXPECT_EQ(some.drawn, (std::vector<long>{10, 20}));
+  EXPECT_EQ(some.drawnCount, 3u) << "frames 10, 20 and the last";
+  EXPECT_EQ(all.drawn.size(), 27u);
+  EXPECT_EQ(all.drawnCount, 27u);
+  EXPECT_TRUE(engine::Director::shared().isDrawingEnabled()) << "the run leaves drawing on";
+  for (const char* f : {"frame_000010.png", "frame_000020.png", "frame_000027.png"}) {
+    ASSERT_TRUE(std::filesystem::exists(dir / "all" / f)) << f;
+    EXPECT_EQ(fileBytes(dir / "some" / f), fileBytes(dir / "all" / f)) << f;
+  }
 }
 
 }  // namespace
