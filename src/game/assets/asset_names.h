@@ -17,6 +17,7 @@ enum class AssetKind { File, SheetFrame, Font, Sound };
 
 /// One name the game can request, with how it is looked up.
 struct AssetName {
+  /// The name exactly as requested (a file path under a search path, or a frame name).
   std::string name;
   AssetKind kind;
 };

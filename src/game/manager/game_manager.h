@@ -14,6 +14,15 @@
 // Time and chance are injectable: setClock() replaces the phone clock and
 // setRandomSources() / useSeededRandomSources() replace both random sources,
 // for tests and the autoplay bot.
+//
+// Owns: its own fields (state, settings, records, flags) and, through
+// m_mySingleton, its own one reference. It owns no node: gameLayer and
+// mainMenuLayer point into the running scene, and every engine::Node* parameter
+// is the caller's. Persistent state lives in the engine's store, not here.
+// Depends on: the engine (director, view, store, audio, notification centre,
+// sprites, labels, menus, actions) and the host bridge (host calls, analytics,
+// advertising kit); the screens it switches between (main menu, help, mode
+// screen, intro, match).
 #pragma once
 
 #include <cstdint>
@@ -69,7 +78,10 @@ class GameManager : public engine::Ref {
   /// Drops the single manager (its observers too) so the next sharedGameManager() builds
   /// a fresh one. For tests and for an orderly shutdown of the desktop runner only.
   static void purgeSharedGameManager();
-  /// The static pointer to the single manager (null before the first call).
+  /// The single manager; null before the first sharedGameManager() and after a purge.
+  /// A raw pointer on purpose: it carries the manager's one reference, which only
+  /// purgeSharedGameManager() releases. Read it directly (without creating the manager)
+  /// only where a missing manager must stay missing, e.g. in destructors.
   static GameManager* m_mySingleton;
 
   // ---- Injection of time and chance -----------------------------------------
@@ -98,22 +110,32 @@ class GameManager : public engine::Ref {
   int matchRecords[kMatchRecordRows][kMatchRecordCount] = {};
   /// Quick-play level: 0 easy, 1 medium, 2 hard.
   int difficulty = 0;
+  /// Overs of the coming match (a tournament: 100, i.e. unlimited in practice).
   int totalOvers = 0;
+  /// Over-label index 0..2 of the results' level names (10, 20, 50).
   int oversChoice = 0;
   /// Runs to reach; -1 = no target.
   int targetRuns = 10;
+  /// Wickets of the coming match.
   int totalWickets = 3;
-  /// The running match layer; not owned (its scene owns it). Null outside state 7.
+  /// The running match layer; not owned (its scene owns it). Set by SwitchState(7),
+  /// cleared by every SwitchState and by the layer's destructor. Null outside state 7.
   GameLayer_Cric* gameLayer = nullptr;
-  /// The main menu made by entering state 1; not owned (its scene owns it).
+  /// The main menu made by entering state 1; not owned (its scene owns it). Set by
+  /// SwitchState(1) and cleared by the next SwitchState only (the menu's destructor does
+  /// not clear it), so it is valid for as long as state 1 lasts. Null for the launch's
+  /// first menu, which state 0 does not record.
   MainMenuLayer* mainMenuLayer = nullptr;
   /// Sound switch for music and effects, persisted as "bEffect".
   bool isSoundOn = false;
+  /// A GameStateId; written only by SwitchState (state 0 moves on to 1 at once).
   int currentState = STATE_START;
-  /// Id of the message screen over the match, 0 = none.
+  /// The MsgScreenId over the match, 0 = none; while set, the match's logic tick waits.
+  /// Cleared by every SwitchState.
   int ingame_msg_state = 0;
   /// Came back to the foreground while the mode screen was showing.
   bool isBackFromBackground = false;
+  /// The coming or running match is a versus match (either turn).
   bool isChallengeWithFriend = false;
   /// 0 the player sets a score, 1 the player chases the opponent's score.
   int challengeTurn = 0;
@@ -128,7 +150,9 @@ class GameManager : public engine::Ref {
 
   // ---- States and scenes ----------------------------------------------------
 
-  /// Leaves the current state and enters `newState` (scene switch, music, flags).
+  /// Leaves the current state and enters `newState` (scene switch, music, flags). The old
+  /// scene may live on through the fade; gameLayer and mainMenuLayer are cleared first and
+  /// point at the new screen (if any) on return. An id that names no state enters no screen.
   void SwitchState(int newState);
   /// Observer of "onInterstitialDismiss": forwards to the main menu (state 1) or the match
   /// layer (state 7) when that pointer is set; otherwise nothing.
@@ -166,28 +190,44 @@ class GameManager : public engine::Ref {
 
   // ---- Configuration accessors (read from the store) -----------------------
 
+  // Each reads the store on every call (the host may rewrite the values at any time);
+  // an absent key reads the catalogue default of store_keys.h.
+
+  /// "isFBEnabled": the social service is on.
   bool isFBEnabled();
+  /// "isGreedyGameOn": the advertising kit is on.
   bool isGreedyGameEnabled();
+  /// "isBee7SDKOn": the offer wall (and its bubble) is on.
   bool isBee7Enabled();
   /// Always false.
   bool isBranchEnabled();
   /// The energy ceiling, 100.
   int GET_MAX_LIVES();
+  /// "EnergyRefillAmountV19": energy one refill period adds.
   int GET_ENERGY_PER_REFILL();
+  /// "EnergyRefillSecondsV19": seconds of one refill period; 0 = no refill by time.
   int GET_TIME_FOR_ONE_ENERGY_REFILL();
+  /// Energy one match costs: tournament, quick play, versus ("EnergylossperplayV19_*").
   int GET_ENERGY_PER_LIFE_TR();
   int GET_ENERGY_PER_LIFE_QP();
   int GET_ENERGY_PER_LIFE_CH();
+  /// Side index (0..13, unchecked) the set-up screens start the batsman and bowler on.
   int GET_DEFAULT_COLOR_BATSMAN();
   int GET_DEFAULT_COLOR_BOWLER();
+  /// Coin price of the first no-ball review, and the factor each later one multiplies by.
   int GET_COINS_FOR_NBR_START();
   int GET_COINS_FOR_NBR_MULTIPLIER();
 
   // ---- Screen-size helpers (design 640 x 960 -> frameSize) ------------------
 
+  /// A design x, y or size in frame pixels: x by width / 640, y by height / 960, mix by
+  /// the mean of the two.
   float getScaledX(float x);
   float getScaledY(float y);
   float getScaledMix(float v);
+  /// For a picture of size `s`: its y scale that fills the frame height over its x scale
+  /// that fills the width, (fh / sh) / (fw / sw); FromScaleX is that, FromScaleY the
+  /// inverse. Meaningless for an empty size (0 or not finite): callers check.
   float getScaleXFactorFromScaleY(engine::Size s);
   float getScaleYFactorFromScaleX(engine::Size s);
 
@@ -200,11 +240,13 @@ class GameManager : public engine::Ref {
 
   // ---- Store access (typed, with defaults) ---------------------------------
 
+  /// The value stored under `key`, or `def` when it is absent or was written as another type.
   bool getBoolForKey(const std::string& key, bool def = false);
   int getIntegerForKey(const std::string& key, int def = 0);
   float getFloatForKey(const std::string& key, float def = 0);
   double getDoubleForKey(const std::string& key, double def = 0);
   std::string getStringForKey(const std::string& key, const std::string& def = "");
+  /// Stores `value` under `key`: read back at once, on disk with the frame's commit.
   void setBoolForKey(const std::string& key, bool value);
   void setIntegerForKey(const std::string& key, int value);
   void setFloatForKey(const std::string& key, float value);
@@ -218,6 +260,7 @@ class GameManager : public engine::Ref {
   long getTimeForKey(const std::string& key);
   /// True when the time key was never written (absent or empty text).
   bool isTimeKeyEmpty(const std::string& key);
+  /// Stores `seconds` as "%li" text.
   void setTimeForKey(const std::string& key, long seconds);
 
   // ---- Lifecycle of the saved state and match records ----------------------
@@ -231,10 +274,14 @@ class GameManager : public engine::Ref {
   /// Adds delta to counter i of the current row, keeps the bests (5 for 2, 7 for 1) and
   /// writes counters 0, 3 and 4 through at once.
   void updateMatchRecords(int i, int delta);
+  /// Writes counter i of the current row to "GDS_mr_<row>_<i>" (i outside 0..12: nothing).
   void saveMatchRecords(int i);
+  /// Counter i of the current row as stored (0 for i outside 0..12).
   int getSavedMatchRecords(int i);
+  /// Writes all 13 counters of the current row to the store / reads them back into it.
   void saveAllMatchRecords();
   void loadAllMatchRecords();
+  /// Zeroes both rows in memory (the store keeps its copies).
   void resetAllMatchRecords();
   /// "GDS_IS_DATA_SAVED": a tournament innings is saved.
   static bool IsTournamentSaved();
@@ -249,7 +296,7 @@ class GameManager : public engine::Ref {
   /// Brings the energy up to date with the clock: -2 full (or just initialised), 1 just
   /// filled to the ceiling, else the seconds elapsed in the running refill period.
   int checkMyDateTime();
-  /// Energy + delta, capped at the ceiling.
+  /// Energy + delta, capped at the ceiling (no floor: callers pass grants).
   void updateEnergy(int delta);
   /// Pays `cost` energy (not below 0), restarts the refill period, then checkMyDateTime().
   int consumeTournamentEnergy(int cost);
@@ -261,64 +308,119 @@ class GameManager : public engine::Ref {
   void checkDailyBonus();
 
   // ---- Coins, toasts, titles, banners and sound (game_manager_coins.cpp) ---
+  // A `node` parameter is the caller's (not retained); what these add to it becomes its
+  // child and goes with it. A null node adds nothing.
 
+  /// The VuduDarav balance ("GDS_MyVuduDarav").
   int getMyVuduDarav();
+  /// Balance + delta (saturating at the int range); a toast on `node` says how much was
+  /// added or deducted, and a gain plays the coin sound. 0 does nothing.
   void updateMyVuduDaravBy(engine::Node* node, int delta);
+  /// The social-login reward: "fb_login_coins_reward" coins (toast on `node`), one add-on of
+  /// kind "FB_LOGIN_POWERUP", and the settings button of the login from now on.
   void updateCoinsAndPowerUp(engine::Node* node);
+  /// Queues a toast on `node`, built on the next frame by an action of `node` itself, so a
+  /// node that goes away first takes the pending toast with it.
   void showAlert(engine::Node* node, const std::string& message, bool autoRemove);
+  /// Builds the toast now: slides in at the bottom, holds 2 s, slides out; then leaves
+  /// `node` (autoRemove) or stays hidden under tag 786.
   void drawAlert(engine::Node* node, const AlertData& data);
+  /// A shadowed title centred on `node`: 0.35 of its height tall, at its middle.
   void addTitleToNode(engine::Node* node, const std::string& text, engine::Color3B color);
+  /// As addTitleToNode with the font size given.
   void addTitleToNodeWithSize(engine::Node* node, const std::string& text, engine::Color3B color,
                               float fontSize);
+  /// As addTitleToNode with font size and centre y (node space) given.
   void addTitleToNodeYS(engine::Node* node, const std::string& text, engine::Color3B color,
                         float fontSize, float y);
-  /// The social-invite image button at `position`; autoreleased, the caller adds it to a menu.
+  /// The social-invite image button at `position`; autoreleased, the caller adds it to a
+  /// menu. `target` is not used (the callback reaches its owner) and not retained.
   engine::MenuItem* createFBInviteButton(engine::Vec2 position, const std::string& caption,
                                          engine::Ref* target,
                                          std::function<void(engine::Ref*)> callback);
+  /// Slides one of the host's sponsor banners ("v1.png".."v3.png" in the writable
+  /// directory, picked at random) over `node` for its configured seconds, then removes it;
+  /// only when branding is on, that banner is enabled and its picture exists. The banner
+  /// carries its number as user data (for the tap). `screenNumber` is unused.
   void showVB(engine::Node* node, int screenNumber);
+  /// Preloads the two music tracks and the six common effects.
   void setupSound();
+  /// Each does nothing while isSoundOn is false, except stopping the music.
   void playEffect(const std::string& file, bool loop);
+  /// Replaces any music playing.
   void playBackgroundMusic(const std::string& file, bool loop);
   void stopBackgroundMusic();
   void stopAllEffects();
 
   // ---- Host wrappers (game_manager_host.cpp) -------------------------------
+  // Each forwards to one host call (host/host_calls.h) and returns at once; answers come
+  // later as notifications. A host without the method skips the call, and a Boolean
+  // answer is then false.
 
+  /// Opens the host's reward screen (always with 10).
   void _openReward();
+  /// The maker's own shop.
   void _showDidozShop();
+  /// Social game requests; answered by "onFBInviteResponse".
   void _fbSendGameRequestButtonPressed();
+  /// Social log-out and log-in; answered by "isFBLoggedInStatus".
   void _fbLogOutButtonPressed();
   void _fbLoginButtonPressed();
+  /// Closes the offer wall (back key while it shows).
   void _closeBee7OnBackButton();
+  /// Shows the offer wall.
   void _showBee7GameWallImpression();
+  /// The interstitial of `placement`; true when one shows (its end: "onInterstitialDismiss").
   bool _showFullScreenAd(const std::string& placement);
+  /// Nothing: the host closes its interstitials itself.
   void _hideFullScreenAd();
+  /// The ten score values of a finished match, to the social wrapper.
   void submitScoresToSocWrapper(int v0, int v1, int v2, int v3, int v4, int v5, int v6, int v7,
                                 int v8, int v9);
+  /// Both open leaderboard `board` (-1: the main menu's).
   void showLeaderBoard(int board);
   void openLeaderboard(int board);
+  /// A reward campaign runs.
   bool _isRewardCampaignActive();
+  /// Asks where the game was launched from (the answer is not used natively).
   void _detectGameLaunchSource();
+  /// Shares the game's text.
   void _doShareText();
+  /// Buys coin pack `pack` (0..5); answered by "onResultInApp".
   void _doPurchase(int pack);
+  /// The host's first-time bonus.
   void _giveFTB();
+  /// The host's messages.
   void _showMessages();
+  /// Versus: hands a first turn of `runs` to the friend / decides a chase that made `runs`.
   void _passTurnToFriend(int runs);
   void _decideChallengeResult(int runs);
+  /// The invite/refer tab.
   void _showInvRefTab();
+  /// A random opponent; answered by "cppAfterFrndList" or "cppAfterFrndList2".
   void _getRandomBuddy();
+  /// The player's profile.
   void _editProfile();
+  /// The tournament winners tab.
   void _showWinnersTab();
+  /// A rewarded video for `placement`; completion arrives as "onIncentVideoPlayed".
   void _playIncentVideo(const std::string& placement);
+  /// The video network's offer wall.
   void _showPOKKTOfferWall();
+  /// The terms and conditions.
   void _showTNC();
+  /// Sponsor banners may show.
   bool _isBrandingEnabled();
+  /// Connected; with `showMessage` the host tells the player when not.
   bool _checkNetworkWithMsg(bool showMessage);
+  /// A rewarded video can be played now.
   bool _isVideoAvailableToPlay();
+  /// Opens `link` in the host's browser (unchecked: the host owns what it opens).
   void _openMyUrl(const std::string& link);
+  /// Analytics event (category, key, value) through the host.
   void _FlurryWithEventParam(const std::string& category, const std::string& key,
                              const std::string& value);
+  /// Analytics event `name` through the analytics bridge.
   void _flurryLogEvent(const std::string& name);
 
  private:
@@ -327,5 +429,6 @@ class GameManager : public engine::Ref {
   /// The construction steps, run once m_mySingleton is set (so they may reach the manager).
   void init();
 
+  /// Not read anywhere (the intro observer is tracked by the notification centre).
   bool m_observingIntro = false;
 };

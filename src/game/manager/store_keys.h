@@ -4,12 +4,16 @@
 // Indexed families are functions that format the key ("%d" = decimal, no padding).
 //
 // Read a catalogue key through GameManager: getIntegerForKey(keys::GDS_MyVuduDarav).
+//
+// Owns: names and defaults only (compile-time constants and pure name builders, no
+// state). Depends on: the standard library.
 #pragma once
 
 #include <string>
 
 namespace keys {
 
+/// A key and the default its reads use; `name` points at a string literal (static storage).
 struct BoolKey {
   const char* name;
   bool def;
