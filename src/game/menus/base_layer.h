@@ -3,7 +3,8 @@
 // flag that keeps the screen's buttons quiet while its coin shop is up, the
 // purchase notification of the coin shop, and the overlay panel slot.
 //
-// Depends on: CustomCCLayer, GameManager, the engine's label and actions.
+// Owns: nothing beyond CustomCCLayer's; coinLabel and overlayLayer point into its own
+// subtree. Depends on: CustomCCLayer, GameManager, the engine's label and actions.
 #pragma once
 
 #include "menus/custom_cc_layer.h"
@@ -36,13 +37,15 @@ class BaseLayer : public CustomCCLayer {
   bool isBee7BubbleAnimationOn();
   /// Shows the balance as "%d" in coinLabel, when there is one.
   void updateCoinLabel();
-  /// updateCoinLabel after `delay` seconds.
+  /// updateCoinLabel after `delay` seconds (an action of this layer: it goes with the layer).
   void callUpdateCoinsLabel(float delay);
 
-  /// A panel the screen lays over itself; not owned (a child), null when none.
+  /// A panel the screen lays over itself; not owned (a child), null when none. Nothing
+  /// sets it yet; leaving the stage clears it.
   engine::Layer* overlayLayer = nullptr;
   /// This screen's coin shop (or one of its pop-ups) is up: its buttons do nothing.
   bool isCoinPurchaseOn = false;
-  /// The label showing the balance, made by the subclass; not owned (in the scene graph).
+  /// The label showing the balance, made by the subclass; not owned (a descendant of this
+  /// layer, on its coin plate or coin button), valid while the layer lives; null until built.
   engine::Label* coinLabel = nullptr;
 };

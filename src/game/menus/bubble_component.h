@@ -3,7 +3,9 @@
 // posts "bee7BubbleTouched", and the touch switch the base layer drives. The
 // drift curve, dragging and the burst animation come with the bubble's own work.
 //
-// Depends on: the engine's colour layer, sprite and listeners; GameManager (frame size).
+// Owns: its picture (a child) and its touch listener (retained, registered with the
+// dispatcher while on). Depends on: the engine's colour layer, sprite and listeners;
+// GameManager (frame size).
 #pragma once
 
 #include <string>
@@ -17,16 +19,20 @@ namespace engine {
 class Sprite;
 }
 
+/// The bubble; a screen adds it as a child (CustomCCLayer::createBubble) and keeps a raw
+/// pointer to it.
 class BubbleComponent : public engine::LayerColor {
  public:
   /// Stores the bubble's picture, burst frames prefix, magnet points and burst timing.
   BubbleComponent(std::string pictureName, std::string burstPrefix,
                   std::vector<engine::Vec2> magnetPoints, bool hasBurst, int burstFrames,
                   float burstDuration, int burstLoops);
+  /// Unregisters the touch listener if it is still on.
   ~BubbleComponent() override;
 
   /// Builds the transparent layer around the picture and clamps the magnet points.
   bool init() override;
+  /// Touches off and actions stopped.
   void onExit() override;
 
   /// Moves the bubble to its nearest magnet point.
@@ -36,12 +42,15 @@ class BubbleComponent : public engine::LayerColor {
 
   /// The bubble takes touches (a tap inside posts "bee7BubbleTouched").
   void addTouchListener();
+  /// The bubble stops taking touches (no effect when it takes none).
   void removeTouchListener();
+  /// True while the bubble takes touches.
   bool hasTouchListener() const { return static_cast<bool>(m_listener); }
 
   /// True while a burst animation plays; the screens' buttons wait for it.
   bool getIsBlastAnimationOn() const { return m_burstRunning; }
 
+  /// The magnet points (parent space), clamped by init so the bubble stays on screen.
   const std::vector<engine::Vec2>& getMagnetPoints() const { return m_magnets; }
 
  private:

@@ -5,6 +5,8 @@
 //
 // Reference-counted because the opener keeps it after its creator is gone: every
 // holder keeps it in an engine::RefPtr.
+//
+// Owns: its two fields. Depends on: engine/ref.h.
 #pragma once
 
 #include <string>

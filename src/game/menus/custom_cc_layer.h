@@ -3,6 +3,8 @@
 // is up, the coin shop and the out-of-energy screen opened as child layers (with
 // the screen's own observers suspended meanwhile), and the offer-wall bubble.
 //
+// Owns: its callback object and its touch listener (retained). The coin shop, the
+// out-of-energy screen and the bubble are its children (raw pointers, not owned).
 // Depends on: the engine's layer, listeners and notification centre; GameManager;
 // CoinsInApp, OutOfEnergy and BubbleComponent for the child layers it opens.
 #pragma once
@@ -33,8 +35,10 @@ inline constexpr const char* kNoteOutOfEnergyRemoved = "outOfEnergyRemoved";
 inline constexpr const char* kNoteOffersAvailable = "isBee7OffersAvailable";
 inline constexpr const char* kNoteBubbleTouched = "bee7BubbleTouched";
 
+/// Abstract base of the full screens (addObservers / removeObservers are the screen's).
 class CustomCCLayer : public engine::Layer {
  public:
+  /// Stops every observer of this layer and unregisters its touch listener.
   ~CustomCCLayer() override;
 
   /// Engine layer init, then the callback object, the touch listener, back key and touches.
@@ -45,6 +49,7 @@ class CustomCCLayer : public engine::Layer {
 
   /// Claims every touch that reaches the layer; subclasses override.
   bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+  /// Do nothing; subclasses override.
   void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
   void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
   void onTouchCancelled(engine::Touch* touch, engine::Event* event) override;
@@ -61,9 +66,11 @@ class CustomCCLayer : public engine::Layer {
   virtual void createBubble(bool animate);
   /// The bubble was tapped: logs "BTN_BEE7_<code>" and asks the host for the offer wall.
   virtual void openbee7Wall(engine::Ref* object);
-  /// The out-of-energy screen closed; `object` is its CallBackObject.
+  /// The out-of-energy screen closed; `object` is its CallBackObject, kept in
+  /// callBackObject (null when it carried none). outOfEnergyLayer cleared, observers back.
   virtual void onOutOfEnergyRemoved(engine::Ref* object);
-  /// The coin shop closed.
+  /// The coin shop closed: touches and back key on again, coinInAppLayer cleared, the
+  /// screen's observers back.
   virtual void onCoinsInAppLayerRemoved(engine::Ref* object);
   /// Creates, registers and enables the layer's touch listener (if there is none).
   virtual void addTouchListener();
@@ -73,7 +80,9 @@ class CustomCCLayer : public engine::Layer {
   virtual void createCoinInAppLayer();
   /// Opens the out-of-energy screen over this screen (z 200, tag 88868), suspending its observers.
   virtual void createOutOfEnergyLayer();
-  /// The screen's own notification observers; removed while a modal child is up.
+  /// The screen's own notification observers; removed while a modal child is up. Screens
+  /// also call addObservers from their constructors, where a further subclass's override
+  /// does not run yet.
   virtual void addObservers() = 0;
   virtual void removeObservers() = 0;
 
@@ -83,6 +92,7 @@ class CustomCCLayer : public engine::Layer {
   void onBee7OffersAvailablityChange(engine::Ref* text);
   /// Shows the bubble (and lets it take touches) exactly when offers exist and the screen wants it.
   void showBubble();
+  /// The same as showBubble.
   void callShowBubble() { showBubble(); }
   /// The screen wants (or no longer wants) the bubble; visibility and touches follow.
   void enableBubble(bool on);
@@ -93,13 +103,18 @@ class CustomCCLayer : public engine::Layer {
 
   /// Set by the back-key handler: a coin shop or out-of-energy layer is up.
   bool isPopOn = false;
-  /// The open coin shop; not owned (this layer's child), null when closed.
+  /// The open coin shop; not owned (this layer's child), null when closed. Cleared by the
+  /// shop's removal notification only, so a shop taken away otherwise would leave it set.
   CoinsInApp* coinInAppLayer = nullptr;
   /// The open out-of-energy screen; not owned (this layer's child), null when closed.
+  /// Cleared by its removal notification only (as coinInAppLayer).
   OutOfEnergy* outOfEnergyLayer = nullptr;
-  /// The offer-wall bubble; not owned (this layer's child), null until createBubble.
+  /// The offer-wall bubble; not owned (this layer's child, lives as long as the layer
+  /// unless a second createBubble replaces it), null until createBubble.
   BubbleComponent* bubble = nullptr;
+  /// The host last said offers exist (any text but "false").
   bool isBee7OffersAvailable = false;
+  /// The screen wants the bubble shown.
   bool isBubbleEnabled = false;
   /// The object the last coin-shop or out-of-energy notification carried (how the child
   /// closed, what was bought). Null after the layer left the stage.

@@ -6,7 +6,9 @@
 // length; the cheerleaders, lights, zoom, confetti and frame animations come with
 // the animations' own work.
 //
-// Depends on: the engine's layer, scene, sprites, labels, menus and actions; GameManager.
+// Owns: its children and its caption text. An overlay is the match layer's child (tag
+// 7070, held by no pointer) and removes itself at its end. Depends on: the engine's
+// layer, scene, sprites, labels, menus and actions; GameManager.
 #pragma once
 
 #include <optional>
@@ -43,6 +45,7 @@ class IngameIntroAnim : public engine::Layer {
   /// `caption` is the batsman line under the "out" text (none for the other kinds).
   explicit IngameIntroAnim(AnimationType type = ANIM_MATCH_INTRO,
                            std::optional<std::string> caption = std::nullopt);
+  /// Builds the animation and schedules its end (cb_skip) after durationOf(type).
   bool init() override;
   /// Stops the background music (the intro's own, unless it has ended and handed over
   /// to the match), touches and the back key.
@@ -54,6 +57,7 @@ class IngameIntroAnim : public engine::Layer {
   /// parent, then "ingameAnimationRemoved" is posted. Only the first call acts.
   void cb_skip(engine::Ref* sender);
 
+  /// The kind this layer was made with.
   AnimationType getType() const { return m_type; }
   /// Seconds the animation of `type` lasts when nothing skips it.
   static float durationOf(AnimationType type);

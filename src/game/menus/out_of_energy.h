@@ -5,6 +5,8 @@
 // (`isCancelled` true only after BACK). The refill countdown and the social invite
 // offer come with the screen's own work.
 //
+// Owns: nothing beyond BaseLayer's; videoBox and coinsBox point into its own menu. The
+// opener owns the screen (a child); the callback object it posts outlives it.
 // Depends on: BaseLayer, GameManager (energy, coins, host wrappers), engine menus and labels.
 #pragma once
 
@@ -21,10 +23,15 @@ class OutOfEnergy : public BaseLayer {
   /// Child tag of the energy label.
   static constexpr int kEnergyLabelTag = 12345;
 
+  /// Base layer, the video observer, touches, tag 88868, the screen.
   bool init() override;
+  /// Stops observing the video reward, then as BaseLayer.
   void onExit() override;
+  /// "onIncentVideoPlayed"; removed while the coin shop is up.
   void addObservers() override;
   void removeObservers() override;
+  /// Back key: as BACK, unless an invite, the bubble's burst or the coin shop holds it, or
+  /// the offer wall shows (then it closes the wall).
   void onKeyReleased(engine::KeyCode code, engine::Event* event) override;
 
   /// Builds the screen.
@@ -32,8 +39,12 @@ class OutOfEnergy : public BaseLayer {
   /// Shows the stored energy in the energy label.
   void refreshLifeTimer(int unused);
 
+  /// The video offer: plays a rewarded video when one is available.
   void watchVideo(engine::Ref* sender);
+  /// The coins offer: full energy for "CoinsForFullEnergy" coins and close; too few coins
+  /// open the coin shop.
   void deductCoins_AddEnergy(engine::Ref* sender);
+  /// BACK: marks the callback object cancelled and closes.
   void cb_back(engine::Ref* sender);
   /// The coin counter: does nothing.
   void showInApp_None(engine::Ref* sender) {}
@@ -47,8 +58,9 @@ class OutOfEnergy : public BaseLayer {
   /// Posts "outOfEnergyRemoved" with the callback object and removes the layer.
   void removeThisLayer();
 
+  /// The RewardKind increasePlayerEnergy grants.
   int rewardKind = kRewardVideo;
-  /// The two offers; not owned (menu items).
+  /// The two offers; not owned (items of the screen's menu), valid while the screen lives.
   engine::MenuItem* videoBox = nullptr;
   engine::MenuItem* coinsBox = nullptr;
 

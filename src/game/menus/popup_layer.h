@@ -4,7 +4,9 @@
 // The owner adds the popup with its own z-order and tag and keeps its screen quiet
 // meanwhile (the popup has no touch or back-key handling of its own).
 //
-// Depends on: the engine's layer, sprites, labels and menus; GameManager (titles).
+// Owns: its backgrounds, button menu and labels (retained; added as children when it
+// enters the stage). Not its callback target. Depends on: the engine's layer, sprites,
+// labels and menus; GameManager (titles).
 #pragma once
 
 #include <functional>
@@ -24,6 +26,7 @@ class PopupLayer : public engine::Layer {
   /// A new popup over `backgroundImage`. Autoreleased; null if it cannot be made.
   static PopupLayer* create(const std::string& backgroundImage);
 
+  /// Releases what the popup retains.
   ~PopupLayer() override;
   /// Content size zero and an empty button menu at the origin.
   bool init() override;
@@ -52,6 +55,8 @@ class PopupLayer : public engine::Layer {
   void buttonCallback(engine::Ref* sender);
 
   // ---- Members with getters and setters (a setter retains the new object) ----
+  // A getter hands out the popup's own retained object (or null): valid while the popup
+  // lives; a caller that keeps it longer retains it.
 
   engine::Menu* getMenuButton() const { return m_menuButton.get(); }
   void setMenuButton(engine::Menu* menu) { m_menuButton = menu; }
@@ -66,6 +71,7 @@ class PopupLayer : public engine::Layer {
   engine::Label* getLabelContentText() const { return m_labelContentText.get(); }
   void setLabelContentText(engine::Label* label) { m_labelContentText = label; }
 
+  /// The insets setContentText was given.
   int getPadding() const { return m_padding; }
   int getPaddingTop() const { return m_paddingTop; }
   /// Buttons added so far.
