@@ -3,7 +3,9 @@
 // scene graph of the screen laid over it.
 //
 // Owns nothing: every pointer returned points into the running scene (not owned; valid
-// until the next frame changes the scene). Depends on: the engine's nodes, menus, labels and
+// until the next frame changes the scene). Everything read here is scene state (visibility,
+// captions, content sizes, transforms), the same whether frames are drawn or not: label
+// sizes are measured when their text is set, never while drawing. Depends on: the engine's nodes, menus, labels and
 // director, GameManager and the match layer.
 #pragma once
 

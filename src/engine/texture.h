@@ -47,7 +47,7 @@ class Texture2D : public Ref {
   SDL_Surface* getSurface() const { return m_surface.get(); }
 
   /// The renderer-side texture for `renderer`, made at the first call (and again when the
-  /// renderer changes). Owned by this Texture2D; valid until the texture dies or
+  /// renderer changes): drawing's only lasting effect, and it touches no scene state. Owned by this Texture2D; valid until the texture dies or
   /// releaseDeviceTextures(renderer) runs. Null if SDL cannot make it.
   SDL_Texture* getDeviceTexture(SDL_Renderer* renderer);
 
