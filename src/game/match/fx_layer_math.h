@@ -1,7 +1,7 @@
 // The fixed-point helpers under the names the match layer's bowling and batting code uses
 // (double-underscore prefix). A match layer mixes FxLayerMath in as a base to call them as its
 // own members; each is a forward to the free function of match/fx_math.h, so every family of
-// helpers gives bit-identical results. Depends on match/fx_math.h only.
+// helpers gives bit-identical results. Owns nothing. Depends on match/fx_math.h only.
 #pragma once
 
 #include "match/fx_math.h"

@@ -1,7 +1,8 @@
 // Fixed-point arithmetic of the match engine: the number type FX (signed 32 bits, 13 fraction
 // bits), the 3-vector Vec3, the 4x4 Matrix and the free arithmetic functions that the ball
 // flight, the shot code and the camera build on.
-// Depends on nothing but the standard library; never touches the engine or the screen.
+// Owns: value types only (no state). Depends on nothing but the standard library; never
+// touches the engine or the screen.
 //
 // Every result is defined bit for bit: there is no overflow detection, so sums, products and
 // quotients that leave the 32-bit range wrap (two's complement). The wrapping is done in

@@ -1,6 +1,7 @@
 // The match engine's look-at camera: a view matrix built from an eye point and a target point,
 // plus the fixed-point helpers as members, for code that works through a camera object.
-// Depends on match/fx_math.h only; the projection to screen pixels belongs to the match layer.
+// Owns: its matrix, eye and target by value. Depends on match/fx_math.h only; the projection to
+// screen pixels belongs to the match layer.
 #pragma once
 
 #include "match/fx_math.h"

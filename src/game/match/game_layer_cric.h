@@ -13,10 +13,13 @@
 //   game_layer_stubs.cpp     first bodies of the match flow, scoring, save/resume, HUD and
 //                            message screens, to be replaced file by file by their owners
 //
+// Owns: the match numbers (by value, MatchCore) and, through the scene graph, its own subtree;
+// the six match sheets in the frame cache while a match layer lives (see the destructor).
 // Depends on BaseLayer, the engine (nodes, sprites, labels, menus, actions, scheduler, director, input),
 // GameManager and match/match_core.h. Every node pointer member points into this layer's own
-// subtree: not owned (the scene graph owns the nodes), valid while the layer lives, null until
-// built.
+// subtree: not owned (the scene graph owns the nodes), valid while the layer lives unless its
+// comment says when it is cleared, null until built. The layer is the scene's child; GameManager
+// keeps a raw pointer to it (gameLayer) that the destructor clears.
 #pragma once
 
 #include <string>
@@ -37,6 +40,7 @@ class Touch;
 class Event;
 }  // namespace engine
 
+/// The social-login prompt laid over a match: not built yet (declared only).
 class FBLoginScreen;
 
 /// The match layer. Build it with create() (or scene()); it runs inside a scene of its own.
@@ -58,9 +62,10 @@ class GameLayer_Cric : public BaseLayer, public MatchCore {
   static GameLayer_Cric* create();
 
   /// Clears the two position pairs and both camera matrices, adds the six match sprite sheets
-  /// to the frame cache and starts observing (addObservers).
+  /// to the frame cache and starts observing (this class's addObservers, also for a subclass).
   GameLayer_Cric();
-  /// Stops observing and drops the six sheets' frames and textures.
+  /// Stops observing, clears GameManager::gameLayer when it is this layer, and drops the six
+  /// sheets' frames and textures unless a newer match layer (play again) already uses them.
   ~GameLayer_Cric() override;
 
   /// Entry: base layer, timing window, gravity, world layers, shot panel, energy, then the
@@ -76,10 +81,13 @@ class GameLayer_Cric : public BaseLayer, public MatchCore {
 
   /// Colour swatches on the set-up screens, the shot panel, or a swing. Claims every touch.
   bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+  /// Passed on to the base layer for the first finger only (moved and ended in state 7 only).
   void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
   void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
   void onTouchCancelled(engine::Touch* touch, engine::Event* event) override;
-  /// The back key of the match.
+  /// The back key of the match (state 7, no modal child, no invite in flight): closes the
+  /// offer wall when it shows, else takes the way out of the screen that is up, else asks
+  /// for the pause screen (refused while another screen is up).
   void onKeyReleased(engine::KeyCode code, engine::Event* event) override;
 
   // ---- Base-layer hooks -----------------------------------------------------------------------
@@ -92,15 +100,25 @@ class GameLayer_Cric : public BaseLayer, public MatchCore {
 
   // ---- Hooks of MatchCore -------------------------------------------------------------------
 
+  /// Stores `state` and runs its entry (enter*; LS_DELIVERY has none, an unknown id none);
+  /// leaving LS_DELIVERY takes the tap hint away.
   void SetLevelState(const int& state) override;
+  /// Counts the ball just settled: a wide one extra run, any other ball one ball (the
+  /// batsman's too, a completed over in the records); updates the indicator and marks the
+  /// over end due. Returns completed overs. A ball without a settled shot counts nothing.
   int UpdateOver() override;
+  /// The world layer is flipped (a left-handed batsman).
   bool isWorldMirrored() const override;
+  /// The trail restarts and shows.
   void showBallTrail() override;
+  /// Plays `file` once through GameManager (silent while the sound is off).
   void playMatchEffect(const std::string& file) override;
 
   // ---- Tick and drawing -----------------------------------------------------------------------
 
-  /// One logic tick (what update runs when a tick is due).
+  /// One logic tick (what update runs when a tick is due): the state's step, then (unless it
+  /// says wait) ball visibility, the swing, the ball's move and timing test, the quick-play
+  /// end test and Render. Counts m_ticksRun.
   void LogicTick();
   /// Draws the figures: bowler, batsman and ball, bowled test and keeper, bounce marker.
   void Render();
@@ -108,6 +126,8 @@ class GameLayer_Cric : public BaseLayer, public MatchCore {
   void LoadLevelImages();
   /// Places keeper, pitch lines, umpire and batsman once the camera and crease are known.
   void PlaceFiguresAtMatchStart();
+  /// These nine do nothing: the scene graph releases the images, the message screens pause
+  /// and end the match. They keep the match engine's full set of operations.
   void HandleKeyPress();
   void DrawShotMessage();
   void DrawMatchResultMessage();
@@ -123,6 +143,8 @@ class GameLayer_Cric : public BaseLayer, public MatchCore {
   /// Runs the per-tick step of the current level state. False when the rest of the tick must
   /// not run (the run-up is waiting).
   bool StepLevelState();
+  /// enter*: the entry of a state (from SetLevelState); step*: its per-tick step (from
+  /// StepLevelState). stepNewBall is false while the wait before the run-up lasts.
   void enterNewBall();
   void enterBallHit();
   void enterBallMissed();
@@ -147,23 +169,33 @@ class GameLayer_Cric : public BaseLayer, public MatchCore {
 
   /// Chooses the next bowler (alternating kinds by over when newOver) and shows its sprites.
   void getNextBowler(bool newOver);
+  /// The current bowler at run-up frame 0.
   void resetBowlerPos();
+  /// Frame and position of the current bowler's two pieces (kit and rest).
   void setBowlerFrame(int frame);
   void setBowlerPos(engine::Vec2 pos);
+  /// Frame (0 crouched, 1 standing) and position of the keeper's two pieces.
   void setKeeperFrame(int frame);
   void setKeeperPos(engine::Vec2 pos);
+  /// The bounce marker back to its start look (red, full size, no action).
   void resetBallMarker();
+  /// Does nothing (a drawing aid for the delivery path, not built).
   void showBallDeliveryTrajectory();
   /// Places the current bowler for run-up frame `frame` (offset tables by kind).
   void placeBowler(int frame);
   /// Ball, shadow and trail at the current path point, and their visibility.
   void placeBall();
+  /// Ball and shadow shown only while the ball is in play and on screen.
   void updateBallVisibility();
   /// Ball, shadow and trail hidden (every new ball), keeper ready to take the next one.
   void hideBallSprites();
   /// Standing stumps shown and broken ones hidden, or the other way round.
   void showStumps(bool standing);
+  /// The marker on the bounce point while a ball comes (shrinking and turning green over the
+  /// delivery); hidden otherwise.
   void updateBallMarker();
+  /// After a miss: once the shadow passes the batsman's crease the keeper moves across (once)
+  /// and the ball is taken (ball and shadow hidden).
   void updateKeeper();
   /// The top edge of the pitch sprite's bounding box (engine y), from which the crease is set.
   float pitchTopEdge() const;
@@ -174,8 +206,11 @@ class GameLayer_Cric : public BaseLayer, public MatchCore {
 
   // ---- Batting ----------------------------------------------------------------------------------
 
+  /// Shows batsman frame number `frame` (0..53; any other leaves the sprites as they are).
   void setBatsmanFrame(int frame);
+  /// Shows name part `name` on both batsman pieces (the left-hander's look when mirrored).
   void drawPartFrameBatsman(const char* name);
+  /// Moves both batsman pieces.
   void setBatsmanPos(engine::Vec2 pos);
   /// Frame and position of the batsman for this tick.
   void placeBatsman();
@@ -194,14 +229,33 @@ class GameLayer_Cric : public BaseLayer, public MatchCore {
 
   // ---- Match flow and scoring ---------------------------------------------------------------
 
+  /// The match start: settings from GameManager, the scene (LoadLevelImages), cameras and
+  /// crease, the first batsman and bowler, LS_NEW_BALL; then the set-up screen (14 in a
+  /// tournament, 17 otherwise) or, resuming a saved tournament, cb_go at once. Both
+  /// arguments are unused. Once per layer: a second call would build the scene again.
   void StartGame(const int& mode, bool resumed);
+  /// In state 7 only: loadVariables, then StartGame.
   void cb_start_game();
+  /// GO (and a resume): in state 7, with no screen or a set-up screen up: closes it, fixes
+  /// the sides and kits, logs the start, uses up the add-ons switched on (with their icons)
+  /// and starts the tick.
   void cb_go(engine::Ref* sender);
+  /// Credits `runs` hit (creditedRuns) to the team, the batsman and the over; a negative
+  /// value is that many extras (a wide). Sets the timing window, counts records, milestones
+  /// and the mini challenge.
   void UpdateRunsBy(int runs);
+  /// After a ball: score labels, batsman line, the ball's indicator slot, the challenge
+  /// check; the end-of-over checks on the over's last legal ball. `flag` is unused.
   void updateScore(bool flag);
+  /// The next batsman comes in (stance, place, a longer wait, the over end if the wicket
+  /// ended it), then LS_NEW_BALL.
   void afterWicket();
+  /// A special moment (4 fours or 3 sixes running, or more than 4 boundaries in the over)
+  /// opens the spin wheel; never in versus or under the 1.5x add-on. The argument is unused.
   void checkForSpMoments(int unused);
+  /// The batsman line shows batsman i (0..4; any other: nothing).
   void updatePlayerScore(int i);
+  /// The world mirrored for the batsman now in (odd wicket: a left-hander).
   void getNextBatsMan();
   /// The innings' first-ball, after-wicket and normal waits before the run-up.
   void setNewBallDelay();
@@ -228,44 +282,87 @@ class GameLayer_Cric : public BaseLayer, public MatchCore {
 
   // ---- Save and resume --------------------------------------------------------------------------
 
+  /// A safe point: the match records always; in a tournament also the whole innings and the
+  /// saved flag. One store commit either way.
   void saveVariables();
+  /// Before the match start: clears the match state, then reads the saved tournament innings
+  /// (a damaged value is put back in range) or sets up a new one. It forgets node pointers
+  /// (indicator labels, add-on icons, feature nodes) without removing their nodes, so it
+  /// must run before the scene is built, as cb_start_game does.
   void loadVariables();
 
   // ---- HUD ----------------------------------------------------------------------------------------
 
+  /// Builds the HUD on this layer: score and overs bar, over indicator, coin plate (the base
+  /// layer's coinLabel), batsman line, the three buttons, target bar, mode banner, and (a
+  /// tournament, not versus) the hidden mini-challenge alert.
   void initHUD();
   /// Score, overs and target labels from the innings numbers.
   void updateScoreLabels();
+  /// The tap hint, once per installation ("isHelpShown").
   void showTapToPlay();
+  /// Removes the tap hint if it is up.
   void hideTapToPlay();
+  /// The result of a ball: 3 four and 4 six (counted, with their caption), 5 out (caption
+  /// with the batsman's line), 6 wide (the panel slides in). A six or an out pauses the
+  /// layer until its caption ends.
   void showShotInfo(int kind);
+  /// The panel is fully up (a tap now hides it); the trail stops showing.
   void showShotInfo2();
+  /// Slides the panel out, then hideShotInfo2 (once; nothing while no kind is shown).
   void hideShotInfo();
+  /// The panel hidden at once; an OUT panel lets the wicket go on (continueAfterWicket).
   void hideShotInfo2();
+  /// Builds the hidden shot panel (m_shotInfoLayer).
   void initShotInfoLayer();
   /// True while the shot panel is on screen (the run-up waits).
   bool isShotInfoVisible() const;
   /// Hides the shot panel at once (a new ball).
   void hideShotPanelNow();
+  /// Every digit of `n` (a negative n: 0) from digit strip `style`, centred at `pos` on
+  /// `parent` (children tagged 5050, owned by `parent`); a null parent or a missing strip
+  /// draws nothing.
   void drawBigNumbersAt(engine::Node* parent, engine::Vec2 pos, int n, int style);
   /// "ingameAnimationRemoved" after a four, six or out animation.
   void onIngameAnimationRemoved(engine::Ref* object);
 
   // ---- Message screens and their buttons ----------------------------------------------------------
 
+  /// Lays message screen `id` (1..17) over the match (a child layer, tag 1111, held by no
+  /// pointer) and pauses it; only in state 7 with no screen up. 16 opens the out-of-energy
+  /// layer instead.
   void addMsgScreen(int id);
+  /// Takes the screen down, removes and forgets the feature nodes laid on it, resumes the
+  /// layer and refreshes the coin label. Safe with no screen up.
   void removeMsgScreen();
+  // The buttons act only in state 7 with no coin shop up; the HUD's three also not while the
+  // shot panel shows.
+  /// RESUME: closes the screen (after a milestone of 50..60 runs an interstitial may hold
+  /// the match until it is dismissed).
   void cb_resume(engine::Ref* sender);
+  /// RESUME of the scoreboard.
   void cb_resume_gameover(engine::Ref* sender);
+  /// MENU / END GAME: to the main menu.
   void cb_menu(engine::Ref* sender);
+  /// YES of the restart screen: counts a match start, then a new match of the same kind.
   void cb_play_again(engine::Ref* sender);
+  /// NEW GAME: to the mode screen, or the out-of-energy layer over the result when short.
   void cb_new_game(engine::Ref* sender);
+  /// The HUD's restart, scoreboard and pause buttons. Restart opens the out-of-energy layer
+  /// when energy is short; pause also runs for the background and counts every request in
+  /// pauseCount.
   void cb_replay(engine::Ref* sender);
   void cb_score(engine::Ref* sender);
   void cb_pause(engine::Ref* sender);
+  /// Leaves the match for `state`: stops observing the video reward, drops the sheets,
+  /// switches state; going to the main menu may show an interstitial.
   void SwitchToOther(int state);
+  /// The stored energy is below one more match of this kind.
   bool isEnergyLessThanRequired();
+  /// An interstitial closed (forwarded by GameManager): resumes the layer and clears the
+  /// half-century flag 1 s later.
   void onInterstitialDismiss(engine::Ref* object);
+  /// Clears "isAd_After_halfcentury".
   void resetUserdefault(float dt);
   /// The result logic of screens 3 and 4 (rewards, points, events, texts) on `screen`.
   void settleMatchWon(engine::Node* screen);
@@ -279,13 +376,16 @@ class GameLayer_Cric : public BaseLayer, public MatchCore {
 
   // ---- Features called from the match flow -----------------------------------------------------
 
+  /// Entry points of the features the match flow hands over to. Each returns (or does)
+  /// nothing while its feature is not built, and the flow then goes on as without it.
+  /// Mini challenges: set up at match start; the offer after a ball when due; the alert
+  /// tapped; the running challenge ended (a wicket).
   void initChallange();
   void checkChallangePopup();
   void showChallangeMsg(engine::Ref* sender);
   void removeChallange();
+  /// The back key on the no-ball review.
   void backButtonOnNoBallReview();
-  /// Entry points of the features the match flow hands over to. Each returns (or does)
-  /// nothing while its feature is not built, and the flow then goes on as without it.
   /// The spin wheel after a special moment.
   void openSpinWheel();
   /// The no-ball review after a wicket with wickets left; false when it did not open.
@@ -296,21 +396,30 @@ class GameLayer_Cric : public BaseLayer, public MatchCore {
   void countChallengeRuns(int runs, int credited);
   /// A running mini challenge counts a ball that counts (not a wide).
   void countChallengeBall();
+  /// The host's log-in answer ("isFBLoggedInStatus") and the login prompt's close.
   void onIsFBLoggedInStatusChange(engine::Ref* object);
   void fBLoginScreenRemoved(engine::Ref* object);
 
   // ======== Node members (not owned; children of this layer's subtree) ==========================
+  // Built once per layer (init and LoadLevelImages) and kept until the layer goes, unless a
+  // comment says otherwise.
 
   // scene
+  /// Not owned: child of this layer; flipped in x for a left-handed batsman.
   engine::Layer* m_worldLayer = nullptr;
+  /// Not owned: child of m_worldLayer (scale 2.2); holds the crease lines, figures and ball.
   engine::Layer* m_innerLayer = nullptr;
+  /// Not owned: child of this layer (z -1), the tiled ground patch.
   engine::Layer* m_backgroundLayer = nullptr;
+  /// Not owned: child of this layer.
   engine::Sprite* m_pitch = nullptr;
+  /// Not owned: children of m_innerLayer, the bowler's and the batsman's crease lines.
   engine::Sprite* m_pitchLineDown = nullptr;
   engine::Sprite* m_pitchLineUp = nullptr;
+  /// Not owned: child of m_innerLayer.
   engine::Sprite* m_umpire = nullptr;
 
-  // bowler and keeper
+  // bowler and keeper: not owned, children of m_innerLayer (the Skin sprite is the second piece)
   engine::Sprite* m_fastBowler = nullptr;
   engine::Sprite* m_fastBowlerSkin = nullptr;
   engine::Sprite* m_spinBowler = nullptr;
@@ -318,30 +427,44 @@ class GameLayer_Cric : public BaseLayer, public MatchCore {
   engine::Sprite* m_keeper = nullptr;
   engine::Sprite* m_keeperSkin = nullptr;
 
-  // ball sprites
+  // ball sprites: not owned, children of m_innerLayer (m_ballTrail null if it cannot be made)
   engine::Sprite* m_ball = nullptr;
   engine::Sprite* m_ballShadow = nullptr;
   engine::MotionStreak* m_ballTrail = nullptr;
   engine::Sprite* m_ballMarker = nullptr;
 
   // batting
+  /// Not owned: children of m_innerLayer (two pieces of the batsman).
   engine::Sprite* m_batsmanSprite = nullptr;
   engine::Sprite* m_batsmanSkin = nullptr;
+  /// Not owned: children of m_pitchLineUp (standing and broken stumps).
   engine::Sprite* m_stumps = nullptr;
   engine::Sprite* m_stumpsBroken = nullptr;
+  /// Not owned: child of m_pitchLineDown.
   engine::Sprite* m_bowlerStumps = nullptr;
 
-  // HUD
+  // HUD (not owned; all built by initHUD / initShotInfoLayer)
+  /// Not owned: on the top-left bar, a child of this layer.
   engine::Label* m_scoreLabel = nullptr;
   engine::Label* m_oversLabel = nullptr;
+  /// Not owned: on the target bar, a child of this layer.
   engine::Label* m_targetLabel = nullptr;
+  /// Not owned: child of this layer.
   engine::Label* m_playerScoreLabel = nullptr;
+  /// Not owned: on the mode banner, a child of this layer.
   engine::Label* m_modeLabel = nullptr;
+  /// Not owned: each on its indicator slot (under the over plate, a child of this layer).
   engine::Label* lbl_ball_score[6] = {};
+  /// Not owned: child of this layer; the three HUD buttons and the challenge alert.
   engine::Menu* m_hudMenu = nullptr;
+  /// Not owned: child of this layer; its pieces are found by tag.
   engine::Layer* m_shotInfoLayer = nullptr;
+  /// Not owned: child of this layer while the hint shows; null otherwise.
   engine::Label* m_tapHint = nullptr;
+  /// Not owned: children of this layer, by add-on number; null for one not used this match.
   engine::Sprite* m_addonIcons[3] = {};
+  /// Not owned: child of this layer while a power-up is in force (endOfOverChecks removes and
+  /// clears it); nothing builds it yet.
   engine::Sprite* m_powerUpIcon = nullptr;
 
   /// This match continues a saved tournament innings (set at match start).
@@ -353,17 +476,27 @@ class GameLayer_Cric : public BaseLayer, public MatchCore {
 
   // features: message screens, mini challenges, no-ball review, spin wheel
   // (isCoinPurchaseOn, the overlay-up flag, and coinLabel are the base layer's.)
+  /// Not owned: the login prompt over the match; nothing builds it yet (always null).
   FBLoginScreen* m_fbLoginScreen = nullptr;
+  /// Not owned: on the set-up screen's layer (tag 1111) while a set-up screen is up; the
+  /// frames are children of the swatches. removeMsgScreen clears all four.
   engine::Sprite* m_batsmanSwatch = nullptr;
   engine::Sprite* m_bowlerSwatch = nullptr;
   engine::Sprite* m_batsmanSwatchFrame = nullptr;
   engine::Sprite* m_bowlerSwatchFrame = nullptr;
+  /// Not owned: a text of the screen that is up; nothing builds it yet (removeMsgScreen
+  /// would remove and clear it).
   engine::Label* m_msgLabel = nullptr;
+  /// Not owned: the mini-challenge alert, an item of m_hudMenu, and its shadow, a child of
+  /// this layer (a tournament that is not versus; null otherwise).
   engine::MenuItem* m_challengeAlert = nullptr;
   engine::Sprite* m_challengeAlertShadow = nullptr;
+  /// Not owned: the running challenge's panel and labels; nothing builds them yet.
   engine::Sprite* m_challengePanel = nullptr;
   engine::Label* m_challengeTargetLabel = nullptr;
   engine::Label* m_challengeBallsLabel = nullptr;
+  /// Not owned: parts of the no-ball review and result screens; nothing builds them yet.
+  /// removeMsgScreen removes and clears each (m_honourBadge only while "isHonorOn").
   engine::MenuItem* m_nbrSkipItem = nullptr;
   engine::MenuItem* m_nbrResumeItem = nullptr;
   engine::MenuItem* m_nbrVideoItem = nullptr;

@@ -1,7 +1,8 @@
 // Tags, z-orders and small shared helpers of the match HUD and the message screens laid over
 // the match (not part of the match layer's interface; its own source files share them).
 //
-// Depends on GameLayer_Cric (game_layer_cric.h) only through the helpers' declarations.
+// Owns nothing (constants and free functions). Depends on GameLayer_Cric (game_layer_cric.h)
+// only through the helpers' declarations.
 #pragma once
 
 #include <string>

@@ -1,4 +1,5 @@
 // Small sprite helpers shared by the match layer's source files (not part of its interface).
+// Owns nothing. Depends on the engine's sprites and frame cache and the asset catalogue.
 #pragma once
 
 #include <string>
@@ -18,7 +19,8 @@ inline engine::Sprite* make(const std::string& name) {
   return engine::Sprite::create(name);
 }
 
-/// Shows the frame or picture `name` on `sprite` (a missing name leaves it as it is).
+/// Shows the frame or picture `name` on `sprite` (not retained); a null sprite or an empty
+/// name does nothing.
 inline void show(engine::Sprite* sprite, const std::string& name) {
   if (!sprite || name.empty()) return;
   if (engine::SpriteFrameCache::shared().hasSpriteFrame(name))

@@ -5,6 +5,7 @@
 // and the hit). GameLayer_Cric derives from MatchCore, so all of these are the layer's own
 // members; keeping them free of the engine lets the ball physics run and be tested without a
 // scene.
+// Owns: every member by value (no pointers, nothing shared).
 // Depends on match/fx_math.h, match/game_camera.h, match/fx_layer_math.h and GameManager (its
 // random source, scale helpers, frame size and sound); never on the engine's nodes.
 #pragma once
@@ -107,6 +108,7 @@ class MatchCore : public FxLayerMath {
   static constexpr int kBatsmanFrames = 54;
   static constexpr int kStanceAnim = 21;
 
+  /// Both camera matrices cleared; every other member at its initialiser.
   MatchCore();
   virtual ~MatchCore() = default;
   MatchCore(const MatchCore&) = delete;
@@ -122,11 +124,13 @@ class MatchCore : public FxLayerMath {
   virtual bool isWorldMirrored() const;
   /// A hit is going for four or six: the ball's trail becomes visible. Core: nothing.
   virtual void showBallTrail();
-  /// Plays a sound effect (the layer goes through GameManager). Core: nothing.
+  /// Plays a sound effect once. Core: through GameManager too (silent with the sound off).
   virtual void playMatchEffect(const std::string& file);
 
   // ---- Screen and random helpers (GameManager's) -------------------------------------------
 
+  /// The manager's frame size, scale helpers and cryptographic random source (the manager
+  /// is created on first use).
   static float frameWidth();
   static float frameHeight();
   static float scaledX(float v);
@@ -175,6 +179,7 @@ class MatchCore : public FxLayerMath {
 
   // ---- Shots ---------------------------------------------------------------------------------
 
+  /// Shot id at index 0..18; kNoShot for any other index.
   static int GetShotToPlay(const int& index);
   /// Index 0..18 of a shot id; -1 for an id that does not exist.
   static int GetShotIndex(const int& id);

@@ -7,6 +7,8 @@
 // the asset generator also draws the flags from, so there is one copy of them; the names are
 // kept here. Every lookup is safe for any index: a side outside 0..13 (a damaged saved match)
 // reads as no flag, a white kit and an empty name.
+//
+// Owns: the name table (static, read-only). Depends on assets/asset_names.h and engine/types.h.
 #pragma once
 
 #include <string>

@@ -7,8 +7,9 @@
 // a scene; the match layer gathers the figures, calls settle*, then lays the returned
 // texts out on the screen.
 //
-// Depends on GameManager (store, coins, match records, analytics and host wrappers) and
-// engine/types.h (colours); never on nodes beyond passing the coin-toast node through.
+// Owns nothing: value types and free functions. Depends on GameManager (store, coins, match
+// records, analytics and host wrappers) and engine/types.h (colours); never on nodes beyond
+// passing the coin-toast node through.
 #pragma once
 
 #include <string>
@@ -78,8 +79,8 @@ std::string levelName(int difficulty, int oversChoice);
 int quickPlayWinValue(int difficulty, int oversChoice);
 
 /// Settles a won innings (quick play or the versus chase) for screen 3: pays the coins
-/// (their toast goes on `coinNode`), keeps the quick-play high score, tells the host,
-/// logs the events and counts match record 3.
+/// (their toast goes on `coinNode`: not retained, null for none), keeps the quick-play high
+/// score, tells the host, logs the events and counts match record 3.
 MatchResult settleMatchWon(GameManager& gm, const InningsFigures& f, engine::Node* coinNode);
 /// Settles an innings that is over without a win for screen 4: tournament end, versus
 /// turn passed, versus chase lost or tied, quick play lost or tied. Pays nothing; counts

@@ -7,6 +7,9 @@
 // width / 640 and the design box centred vertically in taller frames (oy > 0). Text sizes
 // follow getScaledY as everywhere in the game.
 //
+// Owns nothing: a Layout is a short-lived builder that adds what it makes to the screen layer
+// and menu it was given; every node it returns is autoreleased and already that screen's (or
+// `parent`'s) descendant: not owned by the caller, valid while the screen lives.
 // Depends on the engine's sprites, labels and menus, GameManager (titles) and
 // match/features/match_results.h (the row type).
 #pragma once
@@ -36,12 +39,15 @@ class Layout {
  public:
   using Callback = std::function<void(engine::Ref*)>;
 
+  /// `screen` and `menu` are not retained: both must outlive the Layout (kept on the stack of
+  /// the screen's builder). `menu` is added to `screen` by the caller.
   Layout(GameManager& gm, engine::Layer* screen, engine::Menu* menu);
 
   /// Design point -> frame point.
   engine::Vec2 at(float x, float y) const;
   /// Picture scale (frame width / 640).
   float scale() const { return m_s; }
+  /// The frame size in pixels.
   float frameWidth() const { return m_w; }
   float frameHeight() const { return m_h; }
 
@@ -60,6 +66,7 @@ class Layout {
   /// and bottom design y are kept in panelTop() / panelBottom().
   engine::Sprite* standardPanel(const std::string& title, float centreY = 470,
                                 float heightScale = 1.0f, float umpireScale = 1.0f);
+  /// Design y of the last standard panel's edges (0 before the first).
   float panelTop() const { return m_panelTop; }
   float panelBottom() const { return m_panelBottom; }
 
@@ -68,9 +75,10 @@ class Layout {
   /// One data row at design y.
   void row(const ResultRow& row, float y);
 
-  /// A standard button at design point (x, y) calling `callback`.
+  /// A standard button at design point (x, y) calling `callback`, added to the menu.
   engine::MenuItem* button(const std::string& text, Callback callback, float x, float y);
-  /// A pair of buttons at a quarter and three quarters of the frame width.
+  /// A pair of buttons at a quarter and three quarters of the frame width; `leftItem` and
+  /// `rightItem`, when given, receive them (items of the menu, not owned).
   void buttonPair(const std::string& left, Callback leftCb, const std::string& right,
                   Callback rightCb, float y, engine::MenuItem** leftItem = nullptr,
                   engine::MenuItem** rightItem = nullptr);
@@ -79,13 +87,14 @@ class Layout {
   /// The result card "n_bg_ach_pruns.png" centred at design y (z 1).
   engine::Sprite* card(float centreY = 500);
 
+  /// The screen layer and menu given at construction; not owned.
   engine::Layer* screen() const { return m_screen; }
   engine::Menu* menu() const { return m_menu; }
 
  private:
   GameManager& m_gm;
-  engine::Layer* m_screen;
-  engine::Menu* m_menu;
+  engine::Layer* m_screen;  // not owned (the match layer's child once added)
+  engine::Menu* m_menu;     // not owned (the screen's child once added)
   float m_w, m_h, m_s, m_oy;
   float m_panelTop = 0, m_panelBottom = 0;
 };

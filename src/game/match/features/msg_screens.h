@@ -1,7 +1,7 @@
 // Helpers shared by the message-screen source files of the match layer (screens, their
 // buttons, the back key and the add-ons panel); not part of the match layer's interface.
 //
-// Depends on GameLayer_Cric and GameManager.
+// Owns nothing (free functions). Depends on GameLayer_Cric and GameManager.
 #pragma once
 
 class GameLayer_Cric;
@@ -15,6 +15,7 @@ int addOnPrice(int addon, bool tournament);
 /// Energy one more match of the current kind costs.
 int matchEnergyCost(GameManager& gm);
 /// First form of the way out of the no-ball review screen (12): the next batsman comes in.
+/// Both act only in state 7 with no coin shop up.
 void leaveNoBallReview(GameLayer_Cric& layer);
 /// First form of the decline of the extra-wicket offer (13): the innings ends.
 void declineExtraWicket(GameLayer_Cric& layer);
