@@ -1,29 +1,12 @@
 #include "assets/asset_names.h"
 
-#include <cstdio>
 #include <set>
+
+#include "text_format.h"
 
 namespace assets {
 
 namespace {
-
-std::string fmt(const char* format, int a) {
-  char buf[128];
-  std::snprintf(buf, sizeof buf, format, a);
-  return buf;
-}
-
-std::string fmt(const char* format, int a, int b) {
-  char buf[128];
-  std::snprintf(buf, sizeof buf, format, a, b);
-  return buf;
-}
-
-std::string fmt(const char* format, int a, int b, int c) {
-  char buf[128];
-  std::snprintf(buf, sizeof buf, format, a, b, c);
-  return buf;
-}
 
 struct Side {
   const char* flag;
@@ -106,14 +89,14 @@ int spinFrameCount(int bowlerIndex) {
 }
 
 std::string fastBowlerFrame(int bowlerIndex, int frame, int piece) {
-  return fmt("fast_bowler%d_%d_%d.png", bowlerIndex + 1, frame, piece);
+  return formatText("fast_bowler%d_%d_%d.png", bowlerIndex + 1, frame, piece);
 }
 
 std::string spinBowlerFrame(int bowlerIndex, int frame, int piece) {
-  return fmt("slow_bowler%d_%d_%d.png", bowlerIndex + 1, frame, piece);
+  return formatText("slow_bowler%d_%d_%d.png", bowlerIndex + 1, frame, piece);
 }
 
-std::string keeperFrame(int frame, int piece) { return fmt("keeper_%d_%d.png", frame, piece); }
+std::string keeperFrame(int frame, int piece) { return formatText("keeper_%d_%d.png", frame, piece); }
 
 std::string batsmanFramePart(int frame, bool altFrames, bool revFrames) {
   if (frame < 0 || frame >= kBatsmanFrameCount) return {};
@@ -170,13 +153,13 @@ std::vector<std::string> allBatsmanFrameParts() {
 }
 
 std::string footFrame(bool notOut, int step, int piece) {
-  return fmt(notOut ? "n_nbr_notout_foot_%d_%d.png" : "n_nbr_out_foot_%d_%d.png", step, piece);
+  return formatText(notOut ? "n_nbr_notout_foot_%d_%d.png" : "n_nbr_out_foot_%d_%d.png", step, piece);
 }
 
-std::string batsmanSwatchFrame(int piece) { return fmt("batsman_color_%d.png", piece); }
-std::string bowlerSwatchFrame(int piece) { return fmt("bowler_color_%d.png", piece); }
+std::string batsmanSwatchFrame(int piece) { return formatText("batsman_color_%d.png", piece); }
+std::string bowlerSwatchFrame(int piece) { return formatText("bowler_color_%d.png", piece); }
 
-std::string matchSheet(int n) { return fmt("ss_p%d", n); }
+std::string matchSheet(int n) { return formatText("ss_p%d", n); }
 std::string footSheet() { return "ss_foot_anim"; }
 std::string sheetPlist(const std::string& base) { return base + ".plist"; }
 std::string sheetTexture(const std::string& base) { return base + ".png"; }
@@ -196,8 +179,8 @@ unsigned sideKitColour(int side) {
   return side >= 0 && side < kSideCount ? kSides[side].colour : 0xFFFFFFu;
 }
 
-std::string groundTexture(int variant) { return fmt("ground_texture_%d.png", variant); }
-std::string stumps(int broken) { return fmt("grp_stumps_%d.png", broken); }
+std::string groundTexture(int variant) { return formatText("ground_texture_%d.png", variant); }
+std::string stumps(int broken) { return formatText("grp_stumps_%d.png", broken); }
 
 std::string numbersStrip(int style) {
   if (style == 1) return "numbers.png";
@@ -225,7 +208,7 @@ std::string wheelSegmentImage(int kind) {
   }
 }
 
-std::string batsmanPicture(int batsman) { return fmt("n_pic_%d.png", batsman); }
+std::string batsmanPicture(int batsman) { return formatText("n_pic_%d.png", batsman); }
 
 std::string fbPowerupPicture(int value) {
   switch (value) {
@@ -237,7 +220,7 @@ std::string fbPowerupPicture(int value) {
 }
 
 std::string coinPackIcon(int tag) {
-  if (tag >= 0 && tag <= 5) return fmt("n_icon_inapp_%d.png", tag / 2 + 1);
+  if (tag >= 0 && tag <= 5) return formatText("n_icon_inapp_%d.png", tag / 2 + 1);
   if (tag == 6) return "icon_shop_watch_video.png";
   if (tag == 7) return "icon_shop_tavrin_shop.png";
   return {};
@@ -309,11 +292,11 @@ std::string cheerleaderFrame(int place, int number) {
   return prefix.empty() ? prefix : animationFrameFile(prefix, number);
 }
 
-std::string bubblePicture(int index) { return fmt("bubble/bubble_%d.png", index); }
+std::string bubblePicture(int index) { return formatText("bubble/bubble_%d.png", index); }
 std::string bubbleBurstPrefix() { return "bubble/bubble"; }
 std::string bubbleBurstFrame(int number) { return animationFrameFile(bubbleBurstPrefix(), number); }
 
-std::string videoBanner(int index) { return fmt("v%d.png", index); }
+std::string videoBanner(int index) { return formatText("v%d.png", index); }
 
 std::string labelFont() { return "fonts/Modern Grotesk.ttf"; }
 std::string captionFont() { return "fonts/Eurostar Black Extended.ttf"; }

@@ -13,6 +13,7 @@
 #include "engine/menu.h"
 #include "engine/sprite.h"
 #include "manager/game_manager.h"
+#include "text_format.h"
 
 namespace {
 
@@ -27,12 +28,6 @@ constexpr float kToastHold = 2.0f;
 // Sponsor banners sit above everything a screen adds.
 constexpr int kBannerZ = 111111;
 constexpr int kBannerTag = 987654;
-
-std::string format(const char* fmt, int value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, fmt, value);
-  return buffer;
-}
 
 // Balance arithmetic saturates instead of wrapping: a huge grant must not turn the
 // balance negative.
@@ -63,12 +58,12 @@ void GameManager::updateMyVuduDaravBy(engine::Node* node, int delta) {
   if (delta == 0) return;
   setIntegerForKey(keys::GDS_MyVuduDarav.name, saturatedAdd(getMyVuduDarav(), delta));
   if (delta > 0) {
-    if (node) showAlert(node, format("%d VuduDarav added", delta), true);
+    if (node) showAlert(node, formatText("%d VuduDarav added", delta), true);
     playEffect("coins_collect.mp3", false);
   } else if (node) {
     // -delta of INT_MIN does not fit: report the largest amount that does.
     const int shown = delta == INT_MIN ? INT_MAX : -delta;
-    showAlert(node, format("%d VuduDarav deducted", shown), true);
+    showAlert(node, formatText("%d VuduDarav deducted", shown), true);
   }
 }
 
@@ -180,7 +175,7 @@ void GameManager::showVB(engine::Node* node, int screenNumber) {
   if (getIntegerForKey(keys::vb("enabled", i), keys::kVbEnabledDefault) == 0) return;
   // The picture's name is ours ("v1.png" .. "v3.png"); only its content comes from the host.
   engine::FileUtils& files = engine::FileUtils::shared();
-  const std::string path = files.getWritablePath() + format("v%d.png", i);
+  const std::string path = files.getWritablePath() + formatText("v%d.png", i);
   if (!files.isFileExist(path)) return;
 
   engine::Sprite* banner = engine::Sprite::create(path);

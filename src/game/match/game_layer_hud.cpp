@@ -23,6 +23,7 @@
 #include "match/game_layer_sprites.h"
 #include "match/side_table.h"
 #include "menus/ingame_intro_anim.h"
+#include "text_format.h"
 
 namespace {
 
@@ -33,12 +34,6 @@ using matchsprites::make;
 const char* const kLabelFont = "fonts/Modern Grotesk.ttf";
 const char* const kCaptionFont = "fonts/Eurostar Black Extended.ttf";
 const char* const kAnimationRemoved = "ingameAnimationRemoved";
-
-std::string format(const char* fmt, int a, int b) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, fmt, a, b);
-  return buf;
-}
 
 engine::Label* makeLabel(const std::string& text, const char* font, float size,
                          engine::Color3B colour = engine::Color3B::WHITE) {
@@ -96,7 +91,7 @@ void GameLayer_Cric::initHUD() {
   coins->setPosition(engine::Vec2(g->getScaledX(8) + sc.width * 0.5f,
                                   bottomOf(over) - gap - sc.height * 0.5f));
   addChild(coins, hud::kHudZ);
-  coinLabel = makeLabel(format("%d", g->getMyVuduDarav(), 0), kLabelFont, g->getScaledY(24));
+  coinLabel = makeLabel(formatText("%d", g->getMyVuduDarav()), kLabelFont, g->getScaledY(24));
   coinLabel->setPosition(engine::Vec2(sc.width * 0.345f, sc.height * 0.45f));
   coins->addChild(coinLabel);
 
@@ -180,7 +175,7 @@ void GameLayer_Cric::initHUD() {
 
 void GameLayer_Cric::updateScoreLabels() {
   GameManager* g = gm();
-  if (m_scoreLabel) m_scoreLabel->setString(format("%d/%d", m_curScore, m_wicket));
+  if (m_scoreLabel) m_scoreLabel->setString(formatText("%d/%d", m_curScore, m_wicket));
   if (m_oversLabel) {
     char buf[48];
     if (g->playType == 1)
@@ -189,7 +184,7 @@ void GameLayer_Cric::updateScoreLabels() {
       std::snprintf(buf, sizeof buf, "%d.%d(%d)", m_numBalls / 6, m_numBalls % 6, m_maxBalls / 6);
     m_oversLabel->setString(buf);
   }
-  if (m_targetLabel) m_targetLabel->setString(format("Target %d", m_target, 0));
+  if (m_targetLabel) m_targetLabel->setString(formatText("Target %d", m_target));
 }
 
 // ---- Tap hint ------------------------------------------------------------------------------------

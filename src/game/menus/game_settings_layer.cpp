@@ -11,6 +11,8 @@
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "manager/game_manager.h"
+#include "menus/screen_parts.h"
+#include "text_format.h"
 
 namespace {
 
@@ -21,12 +23,6 @@ constexpr const char* kNoteCoinsUpdated = "onCoinsUpdatedByBranchOrBee7";
 
 GameManager* gm() { return GameManager::sharedGameManager(); }
 engine::NotificationCenter& notes() { return engine::NotificationCenter::shared(); }
-
-std::string formatInt(const char* fmt, int value) {
-  char text[96];
-  std::snprintf(text, sizeof text, fmt, value);
-  return text;
-}
 
 }  // namespace
 
@@ -65,23 +61,13 @@ void GameSettingsLayer::onExit() {
 
 void GameSettingsLayer::buildScreen() {
   const float W = gm()->frameSize.width;
-  const float H = gm()->frameSize.height;
   const bool versus = gm()->isVersusSelected;
 
-  engine::Sprite* background = engine::Sprite::create("n_bg_common.jpg");
-  background->setPosition(W / 2, H / 2);
-  background->setScaleY(gm()->getScaleYFactorFromScaleX(background->getContentSize()));
-  addChild(background);
-
-  engine::Sprite* topBar = engine::Sprite::create("n_bg_top_bar.png");
+  screenparts::addBackdrop(this);
+  engine::Sprite* topBar = screenparts::addTopBar(this);
   const float barHeight = topBar->getContentSize().height;
-  topBar->setPosition(W / 2, H - barHeight / 2);
-  addChild(topBar);
-
-  engine::Sprite* panel = engine::Sprite::create("n_bg_info_common.png");
+  engine::Sprite* panel = screenparts::addInfoPanel(this);
   const engine::Size ps = panel->getContentSize();
-  panel->setPosition(W / 2, 0.63f * ps.height);
-  addChild(panel);
   const float panelLeft = W / 2 - ps.width / 2;
   const float panelRight = W / 2 + ps.width / 2;
   const float panelBottom = panel->getPositionY() - ps.height / 2;
@@ -109,7 +95,7 @@ void GameSettingsLayer::buildScreen() {
   gm()->addTitleToNodeYS(topBar, title, engine::Color3B::WHITE, 0.35f * barHeight, 0.3f * barHeight);
 
   engine::Label* costLabel = engine::Label::create(
-      std::string("NEW MATCH WILL CONSUME\n") + formatInt("%d%% ENERGY", cost), kFont,
+      std::string("NEW MATCH WILL CONSUME\n") + formatText("%d%% ENERGY", cost), kFont,
       gm()->getScaledY(25), engine::Size(W, 200), engine::TextHAlignment::Center,
       engine::TextVAlignment::Center);
   costLabel->setPosition(ps.width / 2, ps.height / 2 - 0.1f * ps.height);
@@ -131,7 +117,7 @@ void GameSettingsLayer::buildScreen() {
       "n_bg_coins.png", "n_bg_coins_2.png", [this](engine::Ref* s) { showInApp(s); });
   const engine::Size cs = counter->getContentSize();
   counter->setPosition(W - 0.7f * cs.width, topBar->getPositionY());
-  coinLabel = engine::Label::create(formatInt("%d", gm()->getMyVuduDarav()), kFont,
+  coinLabel = engine::Label::create(formatText("%d", gm()->getMyVuduDarav()), kFont,
                                     gm()->getScaledY(14), engine::Size(0.8f * cs.width, 0.43f * cs.height),
                                     engine::TextHAlignment::Left, engine::TextVAlignment::Center);
   coinLabel->setColor(engine::Color3B::BLACK);
@@ -184,7 +170,7 @@ void GameSettingsLayer::refreshLifeTimer(int) {
     gm()->setIntegerForKey(keys::GDS_TR_LIVES2V19.name, energy);
   }
   if (auto* label = dynamic_cast<engine::Label*>(getChildByTag(kEnergyLabelTag)))
-    label->setString(formatInt("%d%%", energy));
+    label->setString(formatText("%d%%", energy));
   if (!gm()->isVersusSelected && startButton) startButton->setVisible(energy != 0);
 }
 

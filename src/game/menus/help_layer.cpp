@@ -5,6 +5,7 @@
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "manager/game_manager.h"
+#include "menus/screen_parts.h"
 
 engine::Scene* HelpLayer::scene() {
   engine::Scene* scene = engine::Scene::create();
@@ -18,18 +19,9 @@ HelpLayer* HelpLayer::create() { return engine::createAutoreleased<HelpLayer>();
 bool HelpLayer::init() {
   if (!engine::Layer::init()) return false;
   GameManager* gm = GameManager::sharedGameManager();
-  const float W = gm->frameSize.width;
-  const float H = gm->frameSize.height;
-
-  engine::Sprite* background = engine::Sprite::create("n_bg_common.jpg");
-  background->setPosition(W / 2, H / 2);
-  background->setScaleY(gm->getScaleYFactorFromScaleX(background->getContentSize()));
-  addChild(background);
-
-  engine::Sprite* topBar = engine::Sprite::create("n_bg_top_bar.png");
+  screenparts::addBackdrop(this);
+  engine::Sprite* topBar = screenparts::addTopBar(this);
   const float barHeight = topBar->getContentSize().height;
-  topBar->setPosition(W / 2, H - barHeight / 2);
-  addChild(topBar);
   gm->addTitleToNodeYS(topBar, "HELP", engine::Color3B::WHITE, 0.35f * barHeight, 0.3f * barHeight);
 
   engine::MenuItemImage* back = engine::MenuItemImage::create(

@@ -12,6 +12,7 @@
 #include "engine/sprite.h"
 #include "engine/log.h"
 #include "manager/game_manager.h"
+#include "menus/screen_parts.h"
 #include "menus/bubble_component.h"
 #include "menus/popup_layer.h"
 
@@ -62,10 +63,7 @@ void MainMenuLayer::createMenuLayout() {
   const float W = gm()->frameSize.width;
   const float H = gm()->frameSize.height;
 
-  engine::Sprite* background = engine::Sprite::create("n_bg_common.jpg");
-  background->setPosition(W / 2, H / 2);
-  background->setScaleY(gm()->getScaleYFactorFromScaleX(background->getContentSize()));
-  addChild(background);
+  screenparts::addBackdrop(this);
 
   engine::Sprite* logo = engine::Sprite::create("n_tavrin_logo.png");
   logo->setPosition(W / 2, H - 0.75f * logo->getContentSize().height);

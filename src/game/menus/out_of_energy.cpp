@@ -11,17 +11,13 @@
 #include "engine/notification_center.h"
 #include "engine/sprite.h"
 #include "manager/game_manager.h"
+#include "menus/screen_parts.h"
+#include "text_format.h"
 
 namespace {
 
 constexpr const char* kFont = "fonts/Modern Grotesk.ttf";
 constexpr const char* kNoteVideo = "onIncentVideoPlayed";
-
-std::string formatInt(const char* fmt, int value) {
-  char text[64];
-  std::snprintf(text, sizeof text, fmt, value);
-  return text;
-}
 
 }  // namespace
 
@@ -52,21 +48,11 @@ void OutOfEnergy::removeObservers() {
 void OutOfEnergy::drawLayer() {
   GameManager* gm = GameManager::sharedGameManager();
   const float W = gm->frameSize.width;
-  const float H = gm->frameSize.height;
 
-  engine::Sprite* background = engine::Sprite::create("n_bg_common.jpg");
-  background->setPosition(W / 2, H / 2);
-  background->setScaleY(gm->getScaleYFactorFromScaleX(background->getContentSize()));
-  addChild(background);
-
-  engine::Sprite* topBar = engine::Sprite::create("n_bg_top_bar.png");
-  topBar->setPosition(W / 2, H - topBar->getContentSize().height / 2);
-  addChild(topBar);
-
-  engine::Sprite* panel = engine::Sprite::create("n_bg_info_common.png");
+  screenparts::addBackdrop(this);
+  engine::Sprite* topBar = screenparts::addTopBar(this);
+  engine::Sprite* panel = screenparts::addInfoPanel(this);
   const engine::Size ps = panel->getContentSize();
-  panel->setPosition(W / 2, 0.63f * ps.height);
-  addChild(panel);
 
   engine::Sprite* heading = engine::Sprite::create("big-text-box.png");
   const engine::Size hs = heading->getContentSize();
@@ -132,7 +118,7 @@ void OutOfEnergy::drawLayer() {
   };
 
   videoBox = offerBox("video-icon.png",
-                      formatInt("%d%%", gm->getIntegerForKey(keys::EnergyRefillOnVideo)),
+                      formatText("%d%%", gm->getIntegerForKey(keys::EnergyRefillOnVideo)),
                       [this](engine::Ref* s) { watchVideo(s); });
   videoBox->setPosition(panelLeft + 0.25f * ps.width, boxY);
   coinsBox = offerBox("img_cric_coins.png", "FULL",
@@ -143,7 +129,7 @@ void OutOfEnergy::drawLayer() {
     const engine::Size bs = coinsBox->getContentSize();
     const float coinIconHeight = engine::Sprite::create("img_cric_coins.png")->getContentSize().height;
     engine::Label* price = engine::Label::create(
-        formatInt("%d Coins", gm->getIntegerForKey(keys::CoinsForFullEnergy)), kFont,
+        formatText("%d Coins", gm->getIntegerForKey(keys::CoinsForFullEnergy)), kFont,
         gm->getScaledY(28), engine::Size(bs.width, coinIconHeight), engine::TextHAlignment::Right,
         engine::TextVAlignment::Center);
     price->setPosition(0.25f * bs.width, bs.height / 2 + 0.75f * coinIconHeight);
@@ -167,7 +153,7 @@ void OutOfEnergy::drawLayer() {
       "n_bg_coins.png", "n_bg_coins_2.png", [this](engine::Ref* s) { showInApp_None(s); });
   const engine::Size cs = counter->getContentSize();
   counter->setPosition(W - 0.7f * cs.width, topBar->getPositionY());
-  coinLabel = engine::Label::create(formatInt("%d", gm->getMyVuduDarav()), kFont,
+  coinLabel = engine::Label::create(formatText("%d", gm->getMyVuduDarav()), kFont,
                                     gm->getScaledY(14), engine::Size(0.8f * cs.width, 0.43f * cs.height),
                                     engine::TextHAlignment::Left, engine::TextVAlignment::Center);
   coinLabel->setColor(engine::Color3B::BLACK);
@@ -189,7 +175,7 @@ void OutOfEnergy::refreshLifeTimer(int) {
     gm->setIntegerForKey(keys::GDS_TR_LIVES2V19.name, energy);
   }
   if (auto* label = dynamic_cast<engine::Label*>(getChildByTag(kEnergyLabelTag)))
-    label->setString(formatInt("%d%%", energy));
+    label->setString(formatText("%d%%", energy));
 }
 
 bool OutOfEnergy::inviteBlocks() {
@@ -217,7 +203,7 @@ void OutOfEnergy::deductCoins_AddEnergy(engine::Ref*) {
   gm->_flurryLogEvent("OUT_OF_ENERGY_COINS");
   if (gm->getMyVuduDarav() >= cost) {
     gm->updateMyVuduDaravBy(this, -cost);
-    gm->_FlurryWithEventParam("CC_ECONOMY", "CC_SPEND", formatInt("NBR_%d", cost));
+    gm->_FlurryWithEventParam("CC_ECONOMY", "CC_SPEND", formatText("NBR_%d", cost));
     updateCoinLabel();
     rewardKind = kRewardCoins;
     increasePlayerEnergy();

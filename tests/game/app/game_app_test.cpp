@@ -16,7 +16,7 @@
 #include "engine/scene.h"
 #include "engine/transition.h"
 #include "engine/view.h"
-#include "game/manager/manager_fixture.h"
+#include "game/hosted_fixture.h"
 #include "host/analytics.h"
 #include "host/desktop_host.h"
 #include "match/game_layer_cric.h"
@@ -25,46 +25,19 @@
 #include "menus/ingame_intro_anim.h"
 #include "menus/main_menu_layer.h"
 
-using testsupport::ManagerTest;
+using testsupport::HostedGameTest;
 
 namespace {
 
-class GameAppTest : public ManagerTest {
+class GameAppTest : public HostedGameTest {
  protected:
-  void SetUp() override {
-    ManagerTest::SetUp();
-    hostSide = std::make_unique<host::DesktopHost>();
-    hostSide->config().remoteConfig.clear();
-    hostSide->install();
-    engine::FileUtils::shared().setResourceRoot(TC_ASSET_DIR);
-  }
-  void TearDown() override {
-    app.reset();
-    ManagerTest::TearDown();
-    hostSide.reset();
-    engine::Audio::shared().stopBackgroundMusic(true);
-    engine::FileUtils::shared().setSearchPaths({});
-    engine::FileUtils::shared().setResourceRoot("");
-  }
-
-  /// Launches on a headless frame of `frame` (no view at all when the size is empty).
-  bool launch(engine::Size frame = engine::Size(640, 960)) {
-    if (frame.width > 0) {
-      engine::View* view = engine::View::createHeadless(frame, "test");
-      if (!view) return false;
-      engine::Director::shared().setView(view);
-    }
-    app = std::make_unique<GameApp>();
-    return app->launch();
-  }
-
   /// A later launch in the same store: the process's objects are all rebuilt.
   bool relaunch() {
     app.reset();
     engine::Director::shared().reset();
     engine::NotificationCenter::shared().clear();
     GameManager::purgeSharedGameManager();
-    return launch();
+    return launchApp();
   }
 
   void step(float seconds) {
@@ -72,24 +45,12 @@ class GameAppTest : public ManagerTest {
     for (int i = 0; i < frames; ++i) engine::Director::shared().stepFrame(1.0f / 60);
   }
 
-  /// The first child of the running scene of type T, or null (also during a transition).
-  template <class T>
-  T* runningLayer() {
-    engine::Scene* scene = engine::Director::shared().getRunningScene();
-    if (!scene) return nullptr;
-    for (engine::Node* child : scene->getChildren())
-      if (T* layer = dynamic_cast<T*>(child)) return layer;
-    return nullptr;
-  }
-
   int calls(const char* method) { return hostSide->callCount(method); }
 
-  std::unique_ptr<host::DesktopHost> hostSide;
-  std::unique_ptr<GameApp> app;
 };
 
 TEST_F(GameAppTest, LaunchSetsTheViewEngineAndManagerUpAndShowsTheMainMenu) {
-  ASSERT_TRUE(launch());
+  ASSERT_TRUE(launchApp());
   engine::Director& director = engine::Director::shared();
   GameManager* gm = GameManager::sharedGameManager();
   EXPECT_FALSE(director.isDisplayStats());
@@ -133,7 +94,7 @@ TEST_F(GameAppTest, ContentScaleAndScaledCoordinatesFollowTheFrameWidth) {
     engine::Director::shared().reset();
     GameManager::purgeSharedGameManager();
     engine::NotificationCenter::shared().clear();
-    ASSERT_TRUE(launch(engine::Size(f.w, f.h)));
+    ASSERT_TRUE(launchApp(engine::Size(f.w, f.h)));
     GameManager* gm = GameManager::sharedGameManager();
     EXPECT_FLOAT_EQ(engine::Director::shared().getContentScaleFactor(), 640 / f.w);
     EXPECT_EQ(gm->frameSize, engine::Size(f.w, f.h));
@@ -146,7 +107,7 @@ TEST_F(GameAppTest, ContentScaleAndScaledCoordinatesFollowTheFrameWidth) {
 }
 
 TEST_F(GameAppTest, LaunchWithoutAViewCreatesOneTitledForTheGame) {
-  ASSERT_TRUE(launch(engine::Size()));
+  ASSERT_TRUE(launchApp(engine::Size()));
   engine::View* view = engine::Director::shared().getView();
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->getTitle(), "TavrinCricket");
@@ -155,7 +116,7 @@ TEST_F(GameAppTest, LaunchWithoutAViewCreatesOneTitledForTheGame) {
 
 TEST_F(GameAppTest, AdvertisingKitStartsOnlyWhenSwitchedOn) {
   store().setBool("isGreedyGameOn", true);
-  ASSERT_TRUE(launch());
+  ASSERT_TRUE(launchApp());
   EXPECT_EQ(calls("ads.initialize"), 1);
   const auto& paths = engine::FileUtils::shared().getSearchPaths();
   EXPECT_NE(std::find(paths.begin(), paths.end(), "greedygame/"), paths.end());
@@ -190,7 +151,7 @@ TEST_F(GameAppTest, SocialLoginPromptCounterRunsOnlyWithSocialFeaturesOn) {
 }
 
 TEST_F(GameAppTest, PlayerReachesTheMatchThroughModeScreenAndIntroAndReturnsToTheMenu) {
-  ASSERT_TRUE(launch());
+  ASSERT_TRUE(launchApp());
   GameManager* gm = GameManager::sharedGameManager();
   step(0.1f);
 
@@ -252,7 +213,7 @@ TEST_F(GameAppTest, BackgroundDuringABareMatchOpensThePauseScreenAndNotOverAMess
 }
 
 TEST_F(GameAppTest, BackgroundAndForegroundCycleTheSessionEngineAndSound) {
-  ASSERT_TRUE(launch());
+  ASSERT_TRUE(launchApp());
   GameManager* gm = GameManager::sharedGameManager();
   step(0.1f);
   const bool musicPlays = engine::Audio::shared().isBackgroundMusicPlaying();
@@ -278,7 +239,7 @@ TEST_F(GameAppTest, BackgroundAndForegroundCycleTheSessionEngineAndSound) {
 }
 
 TEST_F(GameAppTest, ForegroundOnTheModeScreenAsksItToReReadTheEnergy) {
-  ASSERT_TRUE(launch());
+  ASSERT_TRUE(launchApp());
   GameManager* gm = GameManager::sharedGameManager();
   gm->SwitchState(STATE_GAME_SETTINGS);
   step(0.1f);
@@ -289,7 +250,7 @@ TEST_F(GameAppTest, ForegroundOnTheModeScreenAsksItToReReadTheEnergy) {
 }
 
 TEST_F(GameAppTest, ExitGameEndsTheLoopAndTheSession) {
-  ASSERT_TRUE(launch());
+  ASSERT_TRUE(launchApp());
   GameManager* gm = GameManager::sharedGameManager();
   gm->isSoundOn = false;
   gm->ExitGame();

@@ -41,7 +41,7 @@ class CoinsTest : public ScreenTest {
   }
   int economyEvents() {
     int n = 0;
-    for (const std::string& call : hostCalls())
+    for (const std::string& call : callLog())
       if (call.find("_ECONOMY") != std::string::npos) ++n;
     return n;
   }
@@ -243,7 +243,7 @@ class VideoBannerTest : public CoinsTest {
   }
   int brandingEvents() {
     int n = 0;
-    for (const std::string& call : hostCalls())
+    for (const std::string& call : callLog())
       if (call == eventWith("BRANDING_SHOWN", "IMAGE_ID", "2")) ++n;
     return n;
   }

@@ -5,31 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "game/manager/manager_fixture.h"
-#include "host/desktop_host.h"
+#include "game/hosted_fixture.h"
 
-using testsupport::ManagerTest;
+using testsupport::HostedGameTest;
 
 namespace {
 
-class HostWrappersTest : public ManagerTest {
+class HostWrappersTest : public HostedGameTest {
  protected:
-  void SetUp() override {
-    ManagerTest::SetUp();
-    hostSide = std::make_unique<host::DesktopHost>();
-    hostSide->config().answerDelayFrames = 1000;  // answers are not under test here
-    hostSide->install();
-  }
-  void TearDown() override {
-    hostSide.reset();
-    ManagerTest::TearDown();
-  }
-  std::vector<std::string> callLog() {
-    std::vector<std::string> out;
-    for (const auto& c : hostSide->calls()) out.push_back(c.toString());
-    return out;
-  }
-  std::unique_ptr<host::DesktopHost> hostSide;
+  // Answers are not under test here.
+  void prepareHost(host::DesktopHost::Config& config) override { config.answerDelayFrames = 1000; }
 };
 
 TEST_F(HostWrappersTest, EachWrapperCallsItsHostMethod) {

@@ -220,7 +220,7 @@ TEST_F(HudTest, DismissalAndWideLogTheBowlersKind) {
     hostSide->clearCalls();
     layer->m_spinBowling = c.spin;
     layer->showShotInfo(c.kind);
-    EXPECT_TRUE(called(std::string("analytics.logEvent(\"") + c.event + "\")"));
+    EXPECT_TRUE(called(event(c.event)));
     if (animation()) animation()->cb_skip(nullptr);
     layer->hideShotPanelNow();
   }

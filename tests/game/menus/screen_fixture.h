@@ -1,6 +1,6 @@
-// Shared set-up of the screen tests: the manager fixture plus a headless 640 x 960
-// view, the generated asset pack on the "hd" search path, the desktop host recording
-// every host and analytics call, and an empty running scene to put layers on.
+// Shared set-up of the screen tests: the hosted game fixture (the desktop host recording
+// every host and analytics call, hosted_fixture.h) plus a headless 640 x 960 view, the
+// generated asset pack on the "hd" search path, and an empty running scene to put layers on.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,26 +10,20 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/label.h"
 #include "engine/menu.h"
 #include "engine/scene.h"
 #include "engine/view.h"
-#include "game/manager/manager_fixture.h"
-#include "host/desktop_host.h"
+#include "game/hosted_fixture.h"
 
 namespace testsupport {
 
-class ScreenTest : public ManagerTest {
+class ScreenTest : public HostedGameTest {
  protected:
   void SetUp() override {
-    ManagerTest::SetUp();
-    hostSide = std::make_unique<host::DesktopHost>();
-    hostSide->config().remoteConfig.clear();
-    hostSide->install();
-    engine::FileUtils::shared().setResourceRoot(TC_ASSET_DIR);
+    HostedGameTest::SetUp();
     engine::FileUtils::shared().setSearchPaths({"hd"});
     engine::Director::shared().setView(engine::View::createHeadless(engine::Size(640, 960), "test"));
     scene = engine::Scene::create();
@@ -39,12 +33,7 @@ class ScreenTest : public ManagerTest {
   }
   void TearDown() override {
     scene = nullptr;
-    ManagerTest::TearDown();
-    hostSide.reset();
-    engine::Audio::shared().stopAllEffects();
-    engine::Audio::shared().stopBackgroundMusic(true);
-    engine::FileUtils::shared().setSearchPaths({});
-    engine::FileUtils::shared().setResourceRoot("");
+    HostedGameTest::TearDown();
   }
 
   /// Steps whole frames of 1/60 s covering `seconds`, delivering the host's due answers.
@@ -54,24 +43,6 @@ class ScreenTest : public ManagerTest {
       engine::Director::shared().stepFrame(1.0f / 60);
       hostSide->update();
     }
-  }
-
-  /// Every host call so far as text, e.g. doPurchase(3), analytics.logEvent("BTN_HELP").
-  std::vector<std::string> hostCalls() const {
-    std::vector<std::string> all;
-    for (const host::HostCallRecord& c : hostSide->calls()) all.push_back(c.toString());
-    return all;
-  }
-  bool called(const std::string& call) const {
-    const auto all = hostCalls();
-    return std::find(all.begin(), all.end(), call) != all.end();
-  }
-  static std::string event(const std::string& name) {
-    return "analytics.logEvent(\"" + name + "\")";
-  }
-  static std::string eventWith(const std::string& category, const std::string& key,
-                               const std::string& value) {
-    return "FlurryWithEventParam(\"" + category + "\", \"" + key + "\", \"" + value + "\")";
   }
 
   /// The direct children of `parent` that are of type T, in drawing order.
@@ -106,16 +77,6 @@ class ScreenTest : public ManagerTest {
       if (labelWithText(item, caption)) return item;
     return nullptr;
   }
-  /// The first child of the running scene of type T, or null.
-  template <class T>
-  static T* runningLayer() {
-    engine::Scene* running = engine::Director::shared().getRunningScene();
-    if (!running) return nullptr;
-    for (engine::Node* child : running->getChildren())
-      if (T* layer = dynamic_cast<T*>(child)) return layer;
-    return nullptr;
-  }
-
   /// A tap (down and up) at a design point, delivered through the event dispatcher.
   static void tapAt(engine::Vec2 point) {
     engine::EventDispatcher& d = engine::Director::shared().getEventDispatcher();
@@ -137,7 +98,6 @@ class ScreenTest : public ManagerTest {
     d.dispatchKey(engine::KeyCode::Back, false);
   }
 
-  std::unique_ptr<host::DesktopHost> hostSide;
   engine::RefPtr<engine::Scene> scene;
   GameManager* gm = nullptr;
 };

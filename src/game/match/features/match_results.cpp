@@ -1,21 +1,10 @@
 #include "match/features/match_results.h"
 
-#include <cstdarg>
-#include <cstdio>
-
 #include "manager/game_manager.h"
 #include "manager/store_keys.h"
+#include "text_format.h"
 
 namespace {
-
-std::string format(const char* fmt, ...) {
-  char buf[256];
-  va_list args;
-  va_start(args, fmt);
-  std::vsnprintf(buf, sizeof buf, fmt, args);
-  va_end(args);
-  return buf;
-}
 
 int clampIndex(int i, int n) { return i < 0 ? 0 : (i >= n ? n - 1 : i); }
 
@@ -28,7 +17,7 @@ const engine::Color3B kGold{255, 168, 0};
 
 const char* kConnectionIssue = "Connection issue\nUnble to submit your score";
 
-std::string scoreText(const InningsFigures& f) { return format("%d/%d", f.curScore, f.wicket); }
+std::string scoreText(const InningsFigures& f) { return formatText("%d/%d", f.curScore, f.wicket); }
 
 }  // namespace
 
@@ -51,7 +40,7 @@ bool isTie(const InningsFigures& f) { return f.curScore == f.target - 1; }
 std::string levelName(int difficulty, int oversChoice) {
   // The settings come from the mode screen; an out-of-range value must not read past the
   // tables, so it is held to the nearest entry.
-  return format(kLevelNames[clampIndex(difficulty, 3)], kOverLabels[clampIndex(oversChoice, 3)]);
+  return formatText(kLevelNames[clampIndex(difficulty, 3)], kOverLabels[clampIndex(oversChoice, 3)]);
 }
 
 int quickPlayWinValue(int difficulty, int oversChoice) {
@@ -62,22 +51,22 @@ MatchResult settleMatchWon(GameManager& gm, const InningsFigures& f, engine::Nod
   MatchResult r;
   r.messageColor = kGold;
   r.messageDesignSize = 30;
-  r.rows.push_back({"Target Runs", format("%d", gm.targetRuns)});
+  r.rows.push_back({"Target Runs", formatText("%d", gm.targetRuns)});
   r.rows.push_back({"Current Score", scoreText(f)});
   r.rows.push_back(
-      {"Over(s)", format("%d.%d(%d)", f.numBalls / 6, f.numBalls % 6, f.maxBalls / 6)});
+      {"Over(s)", formatText("%d.%d(%d)", f.numBalls / 6, f.numBalls % 6, f.maxBalls / 6)});
   ResultRow reward{"", "", true};
 
   if (gm.isChallengeWithFriend) {
     if (gm.challengeTurn == 1) {
-      r.message = format("Vs %s", gm.getStringForKey(keys::FRND2_CH_DATA_NAME).c_str());
+      r.message = formatText("Vs %s", gm.getStringForKey(keys::FRND2_CH_DATA_NAME).c_str());
       gm._decideChallengeResult(f.curScore);
       int coins = gm.getIntegerForKey(keys::FRND2_CH_DATA_WIN_REWARD);
       if (coins <= 0) coins = 100;
-      reward.value = format("%d", coins);
+      reward.value = formatText("%d", coins);
       gm.updateMyVuduDaravBy(coinNode, coins);
       r.coinsPaid = coins;
-      gm._FlurryWithEventParam("_ECONOMY", "_EARN", format("FR_CH_P2_WIN_%d", coins));
+      gm._FlurryWithEventParam("_ECONOMY", "_EARN", formatText("FR_CH_P2_WIN_%d", coins));
       gm._FlurryWithEventParam("PLAY_RES", "FRND_CH_RES", "PASSED");
     } else {
       // The first turn's target cannot be reached; should it be, nothing is paid.
@@ -91,15 +80,15 @@ MatchResult settleMatchWon(GameManager& gm, const InningsFigures& f, engine::Nod
     gm.updateMyVuduDaravBy(coinNode, coins);
     r.coinsPaid = coins;
     gm._FlurryWithEventParam("_ECONOMY", "_EARN",
-                             format("QP_WIN_%d", quickPlayWinValue(gm.difficulty, gm.oversChoice)));
+                             formatText("QP_WIN_%d", quickPlayWinValue(gm.difficulty, gm.oversChoice)));
     r.points = points(f, gm.getIntegerForKey(keys::GDS_DAILY_BONUS));
-    r.message = format("Total Points: %d", r.points);
+    r.message = formatText("Total Points: %d", r.points);
     if (r.points > gm.getIntegerForKey(keys::GDS_HIGHSCORE_QUICK_PLAY))
       gm.setIntegerForKey(keys::GDS_HIGHSCORE_QUICK_PLAY.name, r.points);
     gm._flurryLogEvent("LEVEL_PASSED_QUICKPLAY");
     gm._FlurryWithEventParam("PLAY_RES", "QP_RES", "PASSED");
     gm._FlurryWithEventParam("PLAY_RES", "QP_PASSED", levelName(gm.difficulty, gm.oversChoice));
-    reward.value = format("%d", gm.getMyVuduDarav());
+    reward.value = formatText("%d", gm.getMyVuduDarav());
     reward.caption = "Total VuduDarav";
     r.showNewGame = true;
   }
@@ -119,12 +108,12 @@ MatchResult settleMatchOver(GameManager& gm, const InningsFigures& f) {
     r.headingBackdrop = "bg_celeb.png";
     const int daily = gm.getIntegerForKey(keys::GDS_DAILY_BONUS);
     r.points = points(f, daily);
-    r.message = format("You scored\n%d points", r.points);
+    r.message = formatText("You scored\n%d points", r.points);
     r.messageDesignSize = 30;
     r.messageColor = kGold;
     r.rows.push_back({"Runs", scoreText(f)});
-    r.rows.push_back({"Over(s)", format("%d.%d", f.numBalls / 6, f.numBalls % 6)});
-    r.rows.push_back({"Strike Rate", format("%.2f", sr)});
+    r.rows.push_back({"Over(s)", formatText("%d.%d", f.numBalls / 6, f.numBalls % 6)});
+    r.rows.push_back({"Strike Rate", formatText("%.2f", sr)});
     if (r.points > gm.getIntegerForKey(keys::GDS_HIGHSCORE_TOURNAMENT))
       gm.setIntegerForKey(keys::GDS_HIGHSCORE_TOURNAMENT.name, r.points);
     gm._flurryLogEvent(r.points <= 18000 ? "LEVEL_PASSED_TOURNAMENT_POINTS_0_18000"
@@ -149,7 +138,7 @@ MatchResult settleMatchOver(GameManager& gm, const InningsFigures& f) {
     const bool online = gm._checkNetworkWithMsg(false);
     r.messageDesignSize = 18;
     if (online) {
-      r.message = format(
+      r.message = formatText(
           "It is %s's turn now,\nYou will be notified about the match result post his turn",
           gm.getStringForKey(keys::FRND_CH_DATA_NAME).c_str());
       r.heading = "lbl_well_played.png";
@@ -157,8 +146,8 @@ MatchResult settleMatchOver(GameManager& gm, const InningsFigures& f) {
       r.message = kConnectionIssue;
     }
     r.rows.push_back({"Runs", scoreText(f)});
-    r.rows.push_back({"Balls", format("%d", f.numBalls)});
-    r.rows.push_back({"Strike Rate", format("%.2f", sr)});
+    r.rows.push_back({"Balls", formatText("%d", f.numBalls)});
+    r.rows.push_back({"Strike Rate", formatText("%.2f", sr)});
     if (online) {
       gm._passTurnToFriend(f.curScore);
       gm._flurryLogEvent("FRND_PASS_TURN");
@@ -168,7 +157,7 @@ MatchResult settleMatchOver(GameManager& gm, const InningsFigures& f) {
     if (online) gm._decideChallengeResult(f.curScore);
     const int margin = gm.targetRuns - f.curScore;
     r.messageDesignSize = 18;
-    r.message = format("You lost by %d runs\nagainst %s", margin,
+    r.message = formatText("You lost by %d runs\nagainst %s", margin,
                        gm.getStringForKey(keys::FRND2_CH_DATA_NAME).c_str());
     if (!online) {
       r.message = kConnectionIssue;
@@ -183,8 +172,8 @@ MatchResult settleMatchOver(GameManager& gm, const InningsFigures& f) {
       gm._FlurryWithEventParam("PLAY_RES", "FRND_CH_RES", "FAILED");
     }
     r.rows.push_back({"Runs", scoreText(f)});
-    r.rows.push_back({"Balls", format("%d", f.numBalls)});
-    r.rows.push_back({"Target runs", format("%d", gm.targetRuns)});
+    r.rows.push_back({"Balls", formatText("%d", f.numBalls)});
+    r.rows.push_back({"Target runs", formatText("%d", gm.targetRuns)});
   } else {
     const std::string level = levelName(gm.difficulty, gm.oversChoice);
     if (isTie(f)) {
@@ -198,13 +187,13 @@ MatchResult settleMatchOver(GameManager& gm, const InningsFigures& f) {
       gm._flurryLogEvent("LEVEL_FAILED_QUICKPLAY");
       gm._FlurryWithEventParam("PLAY_RES", "QP_RES", "FAILED");
       gm._FlurryWithEventParam("PLAY_RES", "QP_FAILED", level);
-      r.message = format("You lost by %d run(s)", gm.targetRuns - f.curScore);
+      r.message = formatText("You lost by %d run(s)", gm.targetRuns - f.curScore);
     }
     r.messageDesignSize = 30;
-    r.rows.push_back({"Target Runs", format("%d", gm.targetRuns)});
+    r.rows.push_back({"Target Runs", formatText("%d", gm.targetRuns)});
     r.rows.push_back({"Current Score", scoreText(f)});
     r.rows.push_back(
-        {"Over(s)", format("%d.%d(%d)", f.numBalls / 6, f.numBalls % 6, f.maxBalls / 6)});
+        {"Over(s)", formatText("%d.%d(%d)", f.numBalls / 6, f.numBalls % 6, f.maxBalls / 6)});
   }
   gm.updateMatchRecords(4, 1);
   return r;

@@ -22,6 +22,7 @@
 #include "match/game_layer_cric.h"
 #include "match/game_layer_hud.h"
 #include "match/game_layer_sprites.h"
+#include "text_format.h"
 
 namespace {
 
@@ -33,17 +34,6 @@ const engine::Color3B kOrange{255, 127, 0};
 // Text on the light scoreboard rows.
 const engine::Color3B kRowInk{28, 44, 92};
 const char* const kCaptionFont = "fonts/Eurostar Black Extended.ttf";
-
-std::string fmt(const char* f, int a) {
-  char buf[128];
-  std::snprintf(buf, sizeof buf, f, a);
-  return buf;
-}
-std::string fmt(const char* f, int a, int b) {
-  char buf[128];
-  std::snprintf(buf, sizeof buf, f, a, b);
-  return buf;
-}
 
 bool isVersus(GameManager* g) { return g->playType == 0 && g->isChallengeWithFriend; }
 
@@ -134,8 +124,8 @@ class Screens {
   float strikeRate() const {
     return L.m_numBalls == 0 ? 0.0f : static_cast<float>(L.m_curScore) / L.m_numBalls * 100.0f;
   }
-  std::string scoreText() const { return fmt("%d/%d", L.m_curScore, L.m_wicket); }
-  std::string oversText() const { return fmt("%d.%d", L.m_numBalls / 6, L.m_numBalls % 6); }
+  std::string scoreText() const { return formatText("%d/%d", L.m_curScore, L.m_wicket); }
+  std::string oversText() const { return formatText("%d.%d", L.m_numBalls / 6, L.m_numBalls % 6); }
   std::string wicketsLeft() const { return msg::intText(g->totalWickets - L.m_wicket); }
 
   // ---- 1 and 17: match set-up -----------------------------------------------------------------
@@ -181,7 +171,7 @@ class Screens {
     std::string text = "Tap to select";
     if (!owned) {
       icon->setColor(engine::Color3B(150, 150, 150));
-      text = tournament ? fmt("Get for \n%d VuduDarav", price) : fmt("%d VuduDarav", price);
+      text = tournament ? formatText("Get for \n%d VuduDarav", price) : formatText("%d VuduDarav", price);
     }
     const float size = g->getScaledY(tournament ? 12 : 19);
     engine::Label* label = engine::Label::create(text, "fonts/Modern Grotesk.ttf", size);
@@ -509,5 +499,5 @@ void GameLayer_Cric::removeMsgScreen() {
       menu->setEnabled(false);
     screen->removeFromParentAndCleanup(true);
   }
-  if (coinLabel) coinLabel->setString(fmt("%d", g->getMyVuduDarav()));
+  if (coinLabel) coinLabel->setString(formatText("%d", g->getMyVuduDarav()));
 }

@@ -1,27 +1,22 @@
 // Shared set-up of the tests of the match HUD and the message screens: the game launched on
-// a headless frame with the generated asset pack, the desktop host recording every call, and
-// helpers to enter a match of any kind, step frames, find nodes and take screenshots.
+// a headless frame with the generated asset pack and the desktop host recording every call
+// (hosted_fixture.h), and helpers to enter a match of any kind, step frames, find nodes and
+// take screenshots.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/game_app.h"
-#include "engine/audio.h"
 #include "engine/director.h"
-#include "engine/file_utils.h"
 #include "engine/label.h"
 #include "engine/menu.h"
 #include "engine/renderer.h"
 #include "engine/scene.h"
-#include "engine/view.h"
-#include "game/manager/manager_fixture.h"
-#include "host/desktop_host.h"
+#include "game/hosted_fixture.h"
 #include "manager/store_keys.h"
 #include "match/game_layer_cric.h"
 #include "match/game_layer_hud.h"
@@ -30,32 +25,18 @@ namespace screentest {
 
 enum class Mode { QuickPlay, Tournament, VersusFirst, VersusChase };
 
-class MatchScreenTest : public testsupport::ManagerTest {
+class MatchScreenTest : public testsupport::HostedGameTest {
  protected:
   void SetUp() override {
-    ManagerTest::SetUp();
-    hostSide = std::make_unique<host::DesktopHost>();
-    hostSide->config().answerDelayFrames = 1000;
-    hostSide->install();
+    HostedGameTest::SetUp();
     hostSide->applyRemoteConfig();
-    engine::FileUtils::shared().setResourceRoot(TC_ASSET_DIR);
   }
-  void TearDown() override {
-    app.reset();
-    ManagerTest::TearDown();
-    hostSide.reset();
-    engine::Audio::shared().stopBackgroundMusic(true);
-    engine::FileUtils::shared().setSearchPaths({});
-    engine::FileUtils::shared().setResourceRoot("");
-  }
+  /// The desktop's remote values; the host's answers come 1000 frames late (not within a test).
+  void prepareHost(host::DesktopHost::Config& config) override { config.answerDelayFrames = 1000; }
 
   /// Launches the game on a headless frame (the main menu comes up).
   void launch(engine::Size frame = engine::Size(640, 960)) {
-    engine::View* view = engine::View::createHeadless(frame, "test");
-    ASSERT_NE(view, nullptr);
-    engine::Director::shared().setView(view);
-    app = std::make_unique<GameApp>();
-    ASSERT_TRUE(app->launch());
+    ASSERT_TRUE(launchApp(frame));
     gm = GameManager::sharedGameManager();
   }
 
@@ -158,17 +139,6 @@ class MatchScreenTest : public testsupport::ManagerTest {
     return true;
   }
 
-  std::vector<std::string> callLog() const {
-    std::vector<std::string> out;
-    for (const auto& c : hostSide->calls()) out.push_back(c.toString());
-    return out;
-  }
-  bool called(const std::string& call) const {
-    for (const auto& c : callLog())
-      if (c == call) return true;
-    return false;
-  }
-
   /// Draws one frame; when $TC_SCREENSHOT_DIR is set, saves it there as `name`.png (for a
   /// look by eye). Returns false when a frame was asked for and could not be saved.
   bool screenshot(const std::string& name) {
@@ -179,8 +149,6 @@ class MatchScreenTest : public testsupport::ManagerTest {
     return r && r->saveScreenshot(std::string(dir) + "/" + name + ".png");
   }
 
-  std::unique_ptr<host::DesktopHost> hostSide;
-  std::unique_ptr<GameApp> app;
   GameManager* gm = nullptr;
   GameLayer_Cric* layer = nullptr;
 };

@@ -330,7 +330,7 @@ TEST_F(MsgScreensTest, RestartingAVersusMatchKeepsItAVersusMatch) {
     ASSERT_EQ(gm->ingame_msg_state, MSG_MATCH_SETUP_ADDONS);
     EXPECT_TRUE(hasText(screen(), c.title));
     EXPECT_TRUE(press("GO"));
-    EXPECT_TRUE(called("FlurryWithEventParam(\"ACTUAL_INGAME\", \"PLAY_TYPE\", \"CHALLENGE_FRIENDS\")"));
+    EXPECT_TRUE(called(eventWith("ACTUAL_INGAME", "PLAY_TYPE", "CHALLENGE_FRIENDS")));
     // Leaving it for the menu ends the challenge.
     layer->cb_pause(nullptr);
     EXPECT_TRUE(press("END GAME"));
@@ -640,7 +640,7 @@ TEST_F(MsgScreensTest, OversOfImplausibleRunsAreCountedAsErrors) {
     layer->addMsgScreen(MSG_OVER_UP);
     EXPECT_EQ(layer->errorCount, 5 + c.errors);
     for (const char* e : {"RIO_65+", "RIO_200+", "RIO_1000+"})
-      EXPECT_EQ(called(std::string("analytics.logEvent(\"") + e + "\")"), c.event && std::string(c.event) == e);
+      EXPECT_EQ(called(event(e)), c.event && std::string(c.event) == e);
     layer->removeMsgScreen();
   }
 }

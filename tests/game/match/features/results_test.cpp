@@ -4,51 +4,40 @@
 #include <string>
 #include <vector>
 
-#include "game/manager/manager_fixture.h"
-#include "host/desktop_host.h"
+#include "game/hosted_fixture.h"
 #include "manager/store_keys.h"
 #include "match/features/match_results.h"
 
-using testsupport::ManagerTest;
+using testsupport::HostedGameTest;
 
 namespace {
 
-class ResultsTest : public ManagerTest {
+class ResultsTest : public HostedGameTest {
  protected:
   void SetUp() override {
-    ManagerTest::SetUp();
-    hostSide = std::make_unique<host::DesktopHost>();
-    hostSide->config().answerDelayFrames = 1000;
-    hostSide->install();
+    HostedGameTest::SetUp();
     gm = manager();
     gm->setIntegerForKey(keys::GDS_MyVuduDarav.name, 500);
     gm->setIntegerForKey(keys::GDS_DAILY_BONUS.name, 0);
     hostSide->clearCalls();
   }
-  void TearDown() override {
-    hostSide.reset();
-    ManagerTest::TearDown();
-  }
-  std::vector<std::string> callLog() const {
-    std::vector<std::string> out;
-    for (const auto& c : hostSide->calls()) out.push_back(c.toString());
-    return out;
-  }
-  bool called(const std::string& call) const {
-    for (const auto& c : callLog())
-      if (c == call) return true;
-    return false;
-  }
-  static std::string ev(const std::string& name) { return "analytics.logEvent(\"" + name + "\")"; }
-  static std::string evp(const std::string& c, const std::string& k, const std::string& v) {
-    return "FlurryWithEventParam(\"" + c + "\", \"" + k + "\", \"" + v + "\")";
-  }
+  /// The host's answers come 1000 frames late (not within a test).
+  void prepareHost(host::DesktopHost::Config& config) override { config.answerDelayFrames = 1000; }
   void quickPlay(int target, int difficulty = 1, int oversChoice = 0) {
     gm->playType = 0;
     gm->isChallengeWithFriend = false;
     gm->targetRuns = target;
     gm->difficulty = difficulty;
     gm->oversChoice = oversChoice;
+  }
+  /// A medium 50-over quick play against 30 about to be won: 500 coins, the daily bonus
+  /// `daily`, no high score yet, an empty call log.
+  void freshQuickPlayWin(int daily) {
+    gm->setIntegerForKey(keys::GDS_MyVuduDarav.name, 500);
+    gm->setIntegerForKey(keys::GDS_DAILY_BONUS.name, daily);
+    gm->setIntegerForKey(keys::GDS_HIGHSCORE_QUICK_PLAY.name, 0);
+    quickPlay(30, 1, 2);
+    hostSide->clearCalls();
   }
   void versus(int turn, int target) {
     gm->playType = 0;
@@ -70,7 +59,6 @@ class ResultsTest : public ManagerTest {
     return f;
   }
 
-  std::unique_ptr<host::DesktopHost> hostSide;
   GameManager* gm = nullptr;
 };
 
@@ -85,11 +73,7 @@ TEST_F(ResultsTest, QuickPlayWinPaysDoubleStrikeRateAndShowsPointsOfTwentyBallsT
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.points);
-    gm->setIntegerForKey(keys::GDS_MyVuduDarav.name, 500);
-    gm->setIntegerForKey(keys::GDS_DAILY_BONUS.name, c.daily);
-    gm->setIntegerForKey(keys::GDS_HIGHSCORE_QUICK_PLAY.name, 0);
-    quickPlay(30, 1, 2);
-    hostSide->clearCalls();
+    freshQuickPlayWin(c.daily);
     const MatchResult r =
         results::settleMatchWon(*gm, figures(31, 20, 2, 30, c.bonus), nullptr);
     // 31 runs in 20 balls: strike rate 155, doubled 310.
@@ -100,11 +84,7 @@ TEST_F(ResultsTest, QuickPlayWinPaysDoubleStrikeRateAndShowsPointsOfTwentyBallsT
   // The exact figures of 30 runs in 20 balls.
   for (const auto& c : cases) {
     SCOPED_TRACE(c.points);
-    gm->setIntegerForKey(keys::GDS_MyVuduDarav.name, 500);
-    gm->setIntegerForKey(keys::GDS_DAILY_BONUS.name, c.daily);
-    gm->setIntegerForKey(keys::GDS_HIGHSCORE_QUICK_PLAY.name, 0);
-    quickPlay(30, 1, 2);
-    hostSide->clearCalls();
+    freshQuickPlayWin(c.daily);
     const MatchResult r =
         results::settleMatchWon(*gm, figures(30, 20, 2, 30, c.bonus), nullptr);
     EXPECT_EQ(r.coinsPaid, 300);
@@ -120,10 +100,10 @@ TEST_F(ResultsTest, QuickPlayWinPaysDoubleStrikeRateAndShowsPointsOfTwentyBallsT
     EXPECT_EQ(r.rows, rows);
     // The economy event carries the table value of medium, 50 overs (800), not the coins.
     EXPECT_EQ(callLog(), (std::vector<std::string>{
-                             evp("_ECONOMY", "_EARN", "QP_WIN_800"),
-                             ev("LEVEL_PASSED_QUICKPLAY"),
-                             evp("PLAY_RES", "QP_RES", "PASSED"),
-                             evp("PLAY_RES", "QP_PASSED", "MEDIUM_50_OVERS"),
+                             eventWith("_ECONOMY", "_EARN", "QP_WIN_800"),
+                             event("LEVEL_PASSED_QUICKPLAY"),
+                             eventWith("PLAY_RES", "QP_RES", "PASSED"),
+                             eventWith("PLAY_RES", "QP_PASSED", "MEDIUM_50_OVERS"),
                          }));
   }
 }
@@ -157,7 +137,7 @@ TEST_F(ResultsTest, NoBallBowledMeansNoCoinsNoPointsAndZeroRates) {
   const MatchResult over = results::settleMatchOver(*gm, figures(0, 0, 5));
   EXPECT_EQ(over.message, "You scored\n0 points");
   EXPECT_EQ(over.rows[2].value, "0.00");
-  EXPECT_TRUE(called(ev("TR_SRATE_0_350")));
+  EXPECT_TRUE(called(event("TR_SRATE_0_350")));
 }
 
 TEST_F(ResultsTest, HighScoresAreReplacedOnlyByStrictlyGreaterPoints) {
@@ -202,9 +182,9 @@ TEST_F(ResultsTest, VersusChaseWinPaysTheHostRewardOrOneHundred) {
     EXPECT_EQ(gm->getIntegerForKey(keys::GDS_HIGHSCORE_QUICK_PLAY), before);
     EXPECT_EQ(callLog(), (std::vector<std::string>{
                              "decideChallengeResult(42)",
-                             evp("_ECONOMY", "_EARN", "FR_CH_P2_WIN_" + std::to_string(c.paid)),
-                             evp("PLAY_RES", "FRND_CH_RES", "PASSED"),
-                             ev("LEVEL_PASSED_FRND_PLAY2"),
+                             eventWith("_ECONOMY", "_EARN", "FR_CH_P2_WIN_" + std::to_string(c.paid)),
+                             eventWith("PLAY_RES", "FRND_CH_RES", "PASSED"),
+                             event("LEVEL_PASSED_FRND_PLAY2"),
                          }));
   }
 }
@@ -217,14 +197,14 @@ TEST_F(ResultsTest, QuickPlayTieIsOneRunShortAndLossMarginCountsFromTheTarget) {
     std::vector<std::string> events;
   } cases[] = {
       {31, "lbl_tie.png", "Well played.",
-       {ev("LEVEL_TIED_QUICKPLAY"), evp("PLAY_RES", "QP_RES", "FAILED"),
-        evp("PLAY_RES", "QP_TIED", "HARD_20_OVERS")}},
+       {event("LEVEL_TIED_QUICKPLAY"), eventWith("PLAY_RES", "QP_RES", "FAILED"),
+        eventWith("PLAY_RES", "QP_TIED", "HARD_20_OVERS")}},
       {30, "lbl_you_lost.png", "You lost by 2 run(s)",
-       {ev("LEVEL_FAILED_QUICKPLAY"), evp("PLAY_RES", "QP_RES", "FAILED"),
-        evp("PLAY_RES", "QP_FAILED", "HARD_20_OVERS")}},
+       {event("LEVEL_FAILED_QUICKPLAY"), eventWith("PLAY_RES", "QP_RES", "FAILED"),
+        eventWith("PLAY_RES", "QP_FAILED", "HARD_20_OVERS")}},
       {0, "lbl_you_lost.png", "You lost by 32 run(s)",
-       {ev("LEVEL_FAILED_QUICKPLAY"), evp("PLAY_RES", "QP_RES", "FAILED"),
-        evp("PLAY_RES", "QP_FAILED", "HARD_20_OVERS")}},
+       {event("LEVEL_FAILED_QUICKPLAY"), eventWith("PLAY_RES", "QP_RES", "FAILED"),
+        eventWith("PLAY_RES", "QP_FAILED", "HARD_20_OVERS")}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.score);
@@ -295,7 +275,7 @@ TEST_F(ResultsTest, TournamentPointsAndTheirEventBands) {
     EXPECT_TRUE(r.showNewGame);
     EXPECT_EQ(callLog(),
               (std::vector<std::string>{
-                  ev(c.pointsEvent), ev(c.rateEvent), ev(c.oversEvent), ev(c.runsEvent),
+                  event(c.pointsEvent), event(c.rateEvent), event(c.oversEvent), event(c.runsEvent),
                   "socialWrapper_scorePost(1, " + std::to_string(c.points) + ", 100000, " +
                       std::to_string(c.score) + ", " + std::to_string(c.balls) + ", " +
                       std::to_string(c.bonus) + ", " + std::to_string(c.daily) +
@@ -331,7 +311,7 @@ TEST_F(ResultsTest, VersusFirstTurnPassesTheTurnOnlyWhenOnline) {
       EXPECT_EQ(r.heading, "lbl_well_played.png");
       EXPECT_EQ(callLog(), (std::vector<std::string>{"checkNetworkWithMsg(false)",
                                                      "passTurnToFriend(61)",
-                                                     ev("FRND_PASS_TURN")}));
+                                                     event("FRND_PASS_TURN")}));
     } else {
       EXPECT_EQ(r.message, "Connection issue\nUnble to submit your score");
       EXPECT_EQ(r.heading, "");
@@ -349,11 +329,11 @@ TEST_F(ResultsTest, VersusChaseLostOrTiedOrOffline) {
     std::vector<std::string> calls;
   } cases[] = {
       {true, 40, "lbl_tie.png", "Well played.",
-       {"checkNetworkWithMsg(false)", "decideChallengeResult(40)", ev("LEVEL_TIED_FRND_PLAY2"),
-        evp("PLAY_RES", "FRND_CH_RES", "TIED")}},
+       {"checkNetworkWithMsg(false)", "decideChallengeResult(40)", event("LEVEL_TIED_FRND_PLAY2"),
+        eventWith("PLAY_RES", "FRND_CH_RES", "TIED")}},
       {true, 35, "lbl_you_lost.png", "You lost by 6 runs\nagainst Ravi",
        {"checkNetworkWithMsg(false)", "decideChallengeResult(35)",
-        ev("LEVEL_FAILED_FRND_PLAY2"), evp("PLAY_RES", "FRND_CH_RES", "FAILED")}},
+        event("LEVEL_FAILED_FRND_PLAY2"), eventWith("PLAY_RES", "FRND_CH_RES", "FAILED")}},
       {false, 35, "", "Connection issue\nUnble to submit your score",
        {"checkNetworkWithMsg(false)"}},
       {false, 40, "", "Connection issue\nUnble to submit your score",

@@ -1,0 +1,92 @@
+// Shared set-up of the game tests that run against the desktop host: the manager fixture plus
+// the host recording every outbound and analytics call, the generated asset pack as the
+// resource root, an optional application launched on a headless frame, and helpers over the
+// call log and the running scene. Every piece a test changes (host, sound, search paths,
+// resource root) is put back on tear-down.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/game_app.h"
+#include "engine/audio.h"
+#include "engine/director.h"
+#include "engine/file_utils.h"
+#include "engine/scene.h"
+#include "engine/view.h"
+#include "game/manager/manager_fixture.h"
+#include "host/desktop_host.h"
+
+namespace testsupport {
+
+class HostedGameTest : public ManagerTest {
+ protected:
+  void SetUp() override {
+    ManagerTest::SetUp();
+    hostSide = std::make_unique<host::DesktopHost>();
+    prepareHost(hostSide->config());
+    hostSide->install();
+    engine::FileUtils::shared().setResourceRoot(TC_ASSET_DIR);
+  }
+  void TearDown() override {
+    app.reset();
+    ManagerTest::TearDown();
+    hostSide.reset();
+    engine::Audio::shared().stopAllEffects();
+    engine::Audio::shared().stopBackgroundMusic(true);
+    engine::FileUtils::shared().setSearchPaths({});
+    engine::FileUtils::shared().setResourceRoot("");
+  }
+
+  /// Adjusts the host before it is installed; by default it brings no remote values.
+  virtual void prepareHost(host::DesktopHost::Config& config) { config.remoteConfig.clear(); }
+
+  /// Launches the game on a headless frame of `frame` (no view at all when the size is
+  /// empty). True when the application came up.
+  bool launchApp(engine::Size frame = engine::Size(640, 960)) {
+    if (frame.width > 0) {
+      engine::View* view = engine::View::createHeadless(frame, "test");
+      if (!view) return false;
+      engine::Director::shared().setView(view);
+    }
+    app = std::make_unique<GameApp>();
+    return app->launch();
+  }
+
+  /// Every host call so far as text, e.g. doPurchase(3), analytics.logEvent("BTN_HELP").
+  std::vector<std::string> callLog() const {
+    std::vector<std::string> all;
+    for (const host::HostCallRecord& c : hostSide->calls()) all.push_back(c.toString());
+    return all;
+  }
+  bool called(const std::string& call) const {
+    const auto all = callLog();
+    return std::find(all.begin(), all.end(), call) != all.end();
+  }
+  /// The call-log text of a plain analytics event and of an event with a parameter.
+  static std::string event(const std::string& name) { return "analytics.logEvent(\"" + name + "\")"; }
+  static std::string eventWith(const std::string& category, const std::string& key,
+                               const std::string& value) {
+    return "FlurryWithEventParam(\"" + category + "\", \"" + key + "\", \"" + value + "\")";
+  }
+
+  /// The first child of the running scene of type T, or null (also during a transition).
+  template <class T>
+  static T* runningLayer() {
+    engine::Scene* running = engine::Director::shared().getRunningScene();
+    if (!running) return nullptr;
+    for (engine::Node* child : running->getChildren())
+      if (T* layer = dynamic_cast<T*>(child)) return layer;
+    return nullptr;
+  }
+
+  std::unique_ptr<host::DesktopHost> hostSide;
+  /// The launched application (null until launchApp).
+  std::unique_ptr<GameApp> app;
+};
+
+}  // namespace testsupport
