@@ -87,6 +87,9 @@ bool GameLayer_Cric::init() {
   return true;
 }
 
+// The base layers stop every observer of the layer and its touch and key listeners.
+void GameLayer_Cric::onExit() { BaseLayer::onExit(); }
+
 // ---- Hooks ------------------------------------------------------------------------------------------
 
 bool GameLayer_Cric::isWorldMirrored() const {

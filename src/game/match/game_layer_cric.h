@@ -10,8 +10,15 @@
 //                            that drive the ball (new ball, delivery, hit, missed, done)
 //   game_layer_bowling.cpp   bowler, keeper, ball, shadow, trail and bounce-marker sprites
 //   game_layer_batting.cpp   touches, the batsman's frames and placement, passing and bowled
-//   game_layer_stubs.cpp     first bodies of the match flow, scoring, save/resume, HUD and
-//                            message screens, to be replaced file by file by their owners
+//   game_layer_scene.cpp     the match scene's figures and their placement, kit colours
+//   game_layer_flow.cpp      won and lost states, over end, wickets and the next batsman
+//   game_layer_scoring.cpp   balls, overs, runs, batsman figures, milestones, indicator
+//   game_layer_save.cpp      saving and resuming a tournament innings
+//   game_layer_hud.cpp       HUD, shot panel, tap hint, boundary captions, big digits
+//   features/                the message screens, results and add-ons
+//   game_layer_feature_seams.cpp  empty entry points of the features not built yet (mini
+//                            challenges, no-ball review, extra wicket, spin wheel, login over
+//                            a result, the match's rewarded videos), listed there
 //
 // Owns: the match numbers (by value, MatchCore) and, through the scene graph, its own subtree;
 // the six match sheets in the frame cache while a match layer lives (see the destructor).
