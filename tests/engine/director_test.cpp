@@ -426,7 +426,9 @@ TEST_F(DirectorTest, AFrameAskedForIsDrawnAsIfEveryFrameHadBeen) {
   for (std::size_t i = 0; i < lookAt.size(); ++i, ++frame) {
     ASSERT_FALSE(all.pictures[i].empty());
     EXPECT_TRUE(some.pictures[i] == all.pictures[i]) << "picture of frame " << *frame;
-    if (i > 0) EXPECT_FALSE(all.pictures[i] == all.pictures[i - 1]) << "the play moves";
+    if (i > 0) {
+      EXPECT_FALSE(all.pictures[i] == all.pictures[i - 1]) << "the play moves";
+    }
   }
 }
 
