@@ -122,9 +122,8 @@ class GameManager : public engine::Ref {
   /// cleared by every SwitchState and by the layer's destructor. Null outside state 7.
   GameLayer_Cric* gameLayer = nullptr;
   /// The main menu made by entering state 1; not owned (its scene owns it). Set by
-  /// SwitchState(1) and cleared by the next SwitchState only (the menu's destructor does
-  /// not clear it), so it is valid for as long as state 1 lasts. Null for the launch's
-  /// first menu, which state 0 does not record.
+  /// SwitchState(1), cleared by the next SwitchState and by the menu's destructor, so it
+  /// never outlives the menu. Null for the launch's first menu, which state 0 does not record.
   MainMenuLayer* mainMenuLayer = nullptr;
   /// Sound switch for music and effects, persisted as "bEffect".
   bool isSoundOn = false;
@@ -320,7 +319,8 @@ class GameManager : public engine::Ref {
   /// kind "FB_LOGIN_POWERUP", and the settings button of the login from now on.
   void updateCoinsAndPowerUp(engine::Node* node);
   /// Queues a toast on `node`, built on the next frame by an action of `node` itself, so a
-  /// node that goes away first takes the pending toast with it.
+  /// node that goes away first takes the pending toast with it. The action holds no manager:
+  /// it builds with the manager alive when it fires, and builds nothing after a purge.
   void showAlert(engine::Node* node, const std::string& message, bool autoRemove);
   /// Builds the toast now: slides in at the bottom, holds 2 s, slides out; then leaves
   /// `node` (autoRemove) or stays hidden under tag 786.

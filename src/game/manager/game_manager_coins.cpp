@@ -81,8 +81,11 @@ void GameManager::showAlert(engine::Node* node, const std::string& message, bool
   if (!node) return;
   AlertData data{node, message, autoRemove};
   // Built on the next frame, by an action of the node itself: if the node goes away
-  // first, the action goes with it and no toast is built.
-  node->runAction(engine::CallFunc::create([this, data] { drawAlert(data.node, data); }));
+  // first, the action goes with it and no toast is built. The manager is looked up when
+  // the action fires, not captured: a purge in between must not leave it a freed manager.
+  node->runAction(engine::CallFunc::create([data] {
+    if (GameManager* manager = GameManager::m_mySingleton) manager->drawAlert(data.node, data);
+  }));
 }
 
 void GameManager::drawAlert(engine::Node* node, const AlertData& data) {

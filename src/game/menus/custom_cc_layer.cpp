@@ -61,6 +61,20 @@ void CustomCCLayer::setTouchEnabled(bool enabled) {
   if (touchListener) touchListener->setEnabled(enabled);
 }
 
+void CustomCCLayer::removeChild(engine::Node* child, bool cleanup) {
+  // The child's removal notification is heard only while this layer is on the stage
+  // (onExit drops every observer): the pointers follow the tree itself.
+  if (child && child == static_cast<engine::Node*>(coinInAppLayer)) coinInAppLayer = nullptr;
+  if (child && child == static_cast<engine::Node*>(outOfEnergyLayer)) outOfEnergyLayer = nullptr;
+  engine::Layer::removeChild(child, cleanup);
+}
+
+void CustomCCLayer::removeAllChildrenWithCleanup(bool cleanup) {
+  coinInAppLayer = nullptr;
+  outOfEnergyLayer = nullptr;
+  engine::Layer::removeAllChildrenWithCleanup(cleanup);
+}
+
 void CustomCCLayer::onKeyReleased(engine::KeyCode code, engine::Event*) {
   if (code != engine::KeyCode::Back) return;
   engine::Node* shop = getChildByTag(kCoinShopTag);

@@ -59,6 +59,10 @@ class CustomCCLayer : public engine::Layer {
   /// Touches go through the layer's own listener (touchListener): this switches it on or
   /// off, it does not register a second one.
   void setTouchEnabled(bool enabled) override;
+  /// As the engine's, and clears coinInAppLayer / outOfEnergyLayer when that child goes.
+  void removeChild(engine::Node* child, bool cleanup = true) override;
+  /// As the engine's, and clears coinInAppLayer / outOfEnergyLayer.
+  void removeAllChildrenWithCleanup(bool cleanup) override;
 
   // ---- Virtual operations, in the order subclasses see them ----
 
@@ -104,10 +108,11 @@ class CustomCCLayer : public engine::Layer {
   /// Set by the back-key handler: a coin shop or out-of-energy layer is up.
   bool isPopOn = false;
   /// The open coin shop; not owned (this layer's child), null when closed. Cleared by the
-  /// shop's removal notification only, so a shop taken away otherwise would leave it set.
+  /// shop's removal notification and whenever the shop leaves this layer by any other way
+  /// (the notification goes unheard once this layer has left the stage).
   CoinsInApp* coinInAppLayer = nullptr;
   /// The open out-of-energy screen; not owned (this layer's child), null when closed.
-  /// Cleared by its removal notification only (as coinInAppLayer).
+  /// Cleared as coinInAppLayer.
   OutOfEnergy* outOfEnergyLayer = nullptr;
   /// The offer-wall bubble; not owned (this layer's child, lives as long as the layer
   /// unless a second createBubble replaces it), null until createBubble.

@@ -40,7 +40,12 @@ MainMenuLayer::MainMenuLayer() {
   addObservers();
 }
 
-MainMenuLayer::~MainMenuLayer() = default;
+MainMenuLayer::~MainMenuLayer() {
+  // The manager's pointer must not outlive the menu (the scene may go after a fade). Read
+  // the singleton directly: a destructor must not build a manager that is gone.
+  GameManager* g = GameManager::m_mySingleton;
+  if (g && g->mainMenuLayer == this) g->mainMenuLayer = nullptr;
+}
 
 bool MainMenuLayer::init() {
   if (!BaseLayer::init()) return false;

@@ -31,6 +31,7 @@ class MainMenuLayer : public BaseLayer {
 
   /// Asks the host for the first-time bonus and adds the observers.
   MainMenuLayer();
+  /// Clears GameManager::mainMenuLayer when it still points at this menu.
   ~MainMenuLayer() override;
   /// Base layer, back key and touches, the energy brought up to date, the layout, the
   /// bubble (while "isBee7SDKOn"), the per-frame update.

@@ -134,6 +134,23 @@ TEST_F(CoinsTest, ToastForANodeThatLeavesBeforeTheNextFrameIsNeverBuilt) {
   EXPECT_EQ(labelWithText(scene.get(), "late"), nullptr);
 }
 
+TEST_F(CoinsTest, ToastPendingWhenTheManagerIsPurgedIsBuiltByTheManagerAliveWhenItFires) {
+  // Purged with nothing in its place: the pending toast builds nothing (and touches no
+  // freed manager). Purged and rebuilt: the new manager builds it.
+  for (bool rebuilt : {false, true}) {
+    SCOPED_TRACE(rebuilt);
+    screen->removeAllChildren();
+    manager()->showAlert(screen.get(), "pending", true);
+    GameManager::purgeSharedGameManager();
+    if (rebuilt) {
+      ASSERT_NE(manager(), nullptr);
+    }
+    step(0.1f);
+    EXPECT_EQ(labelWithText(screen.get(), "pending") != nullptr, rebuilt);
+  }
+  gm = manager();
+}
+
 TEST_F(CoinsTest, SocialLoginRewardPaysCoinsAndOneMoreAddOnOfTheDrawnKind) {
   const struct {
     bool rewardSet;

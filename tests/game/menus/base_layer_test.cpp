@@ -240,6 +240,43 @@ TEST_F(BaseLayerTest, LeavingTheStageDropsObserversListenerAndCallbackObject) {
   EXPECT_FALSE(screen->isKeypadEnabled());
 }
 
+TEST_F(BaseLayerTest, ModalChildPointersAreClearedWhenTheChildGoesOffStage) {
+  // The screen left the stage with the child open, so the child's removal notification
+  // is no longer heard; taking the child away must still clear the pointer.
+  const struct {
+    const char* name;
+    bool shop;
+    bool byTag;  // removed by the parent (tag) rather than by the child itself
+  } cases[] = {{"shop, by tag", true, true},
+               {"shop, itself", true, false},
+               {"out of energy, by tag", false, true},
+               {"out of energy, itself", false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto owner = engine::RefPtr<TestScreen>(engine::createAutoreleased<TestScreen>());
+    ASSERT_TRUE(owner);
+    scene->addChild(owner.get());
+    if (c.shop) owner->createCoinInAppLayer();
+    else owner->createOutOfEnergyLayer();
+    engine::Node* child = c.shop ? static_cast<engine::Node*>(owner->coinInAppLayer)
+                                 : static_cast<engine::Node*>(owner->outOfEnergyLayer);
+    ASSERT_NE(child, nullptr);
+    owner->removeFromParent();
+    if (c.byTag) owner->removeChildByTag(c.shop ? kCoinShopTag : kOutOfEnergyTag);
+    else child->removeFromParent();
+    EXPECT_EQ(owner->coinInAppLayer, nullptr);
+    EXPECT_EQ(owner->outOfEnergyLayer, nullptr);
+  }
+  // Clearing every child clears both.
+  screen->createCoinInAppLayer();
+  screen->createOutOfEnergyLayer();
+  ASSERT_NE(screen->coinInAppLayer, nullptr);
+  ASSERT_NE(screen->outOfEnergyLayer, nullptr);
+  screen->removeAllChildren();
+  EXPECT_EQ(screen->coinInAppLayer, nullptr);
+  EXPECT_EQ(screen->outOfEnergyLayer, nullptr);
+}
+
 TEST_F(BaseLayerTest, CallBackObjectStartsClearAndLivesAsLongAsAHolder) {
   engine::RefPtr<CallBackObject> held = CallBackObject::create();
   ASSERT_TRUE(held);

@@ -84,6 +84,21 @@ TEST_F(ScreensTest, QuickPlayRunsFromTheMenuThroughModeScreenAndIntroIntoAMatchA
   EXPECT_EQ(menu, gm->mainMenuLayer);
 }
 
+TEST_F(ScreensTest, RecordedMainMenuPointerIsClearedWhenTheMenuIsDestroyed) {
+  ASSERT_NE(startGame(), nullptr);
+  gm->SwitchState(STATE_MAIN_MENU);
+  step(0.6f);
+  MainMenuLayer* menu = runningLayer<MainMenuLayer>();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(gm->mainMenuLayer, menu);
+  // Replaced behind the manager's back (no SwitchState): the menu's own end clears it.
+  const long live = engine::Ref::liveCount();
+  engine::Director::shared().replaceScene(engine::Scene::create());
+  step(0.2f);
+  ASSERT_LT(engine::Ref::liveCount(), live);  // the menu and its scene are gone
+  EXPECT_EQ(gm->mainMenuLayer, nullptr);
+}
+
 TEST_F(ScreensTest, HelpOpensFromTheMenuAndItsBackKeyReturns) {
   MainMenuLayer* menu = startGame();
   ASSERT_NE(menu, nullptr);
