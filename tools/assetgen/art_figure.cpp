@@ -84,6 +84,26 @@ class Pieces {
   int keep_;
 };
 
+// A face under a helmet: the shell and peak in the kit piece, the grill in the other.
+// `grillHalfWidth` sets the grill's bars; the batsman's grill also has a centre bar.
+void paintHelmetedHead(Pieces& pc, Pt head, Rgb skin, double grillHalfWidth, bool centreBar) {
+  Canvas& c = pc.canvas();
+  pc.element(Rest, [&] { c.fillCircle(head.x, head.y + 1, 10, skin); });
+  pc.element(Kit, [&] {
+    cairo_t* cr = c.cr();
+    cairo_new_path(cr);
+    cairo_arc(cr, head.x, head.y, 12, M_PI * 1.02, M_PI * 1.98);
+    cairo_close_path(cr);
+    c.fillPathVertical(head.y - 12, head.y, kKitLight, kKitShade);
+    c.fillRoundRect(head.x - 14, head.y - 2, 28, 4, 2, kKitDark);
+  });
+  pc.element(Rest, [&] {
+    for (int i = 0; i < 3; ++i)
+      c.line(head.x - grillHalfWidth, head.y + 4 + i * 3, head.x + grillHalfWidth, head.y + 4 + i * 3, kGrill, 1.2);
+    if (centreBar) c.line(head.x, head.y + 2, head.x, head.y + 11, kGrill, 1.2);
+  });
+}
+
 // ---- the batsman (seen from the bowler's end) ------------------------------------------
 
 struct BatPose {
@@ -254,19 +274,7 @@ void paintBatsman(Canvas& c, const std::string& part, bool firstLook, int piece)
   pc.limbEdged(Rest, elbowB, handTop, 8, skin);
   pc.limbEdged(Rest, elbowF, handLow, 8, skin);
   // Head: face, helmet shell (kit) and grill.
-  pc.element(Rest, [&] { c.fillCircle(head.x, head.y + 1, 10, skin); });
-  pc.element(Kit, [&] {
-    cairo_t* cr = c.cr();
-    cairo_new_path(cr);
-    cairo_arc(cr, head.x, head.y, 12, M_PI * 1.02, M_PI * 1.98);
-    cairo_close_path(cr);
-    c.fillPathVertical(head.y - 12, head.y, kKitLight, kKitShade);
-    c.fillRoundRect(head.x - 14, head.y - 2, 28, 4, 2, kKitDark);
-  });
-  pc.element(Rest, [&] {
-    for (int i = 0; i < 3; ++i) c.line(head.x - 9, head.y + 4 + i * 3, head.x + 9, head.y + 4 + i * 3, kGrill, 1.2);
-    c.line(head.x, head.y + 2, head.x, head.y + 11, kGrill, 1.2);
-  });
+  paintHelmetedHead(pc, head, skin, 9, true);
   if (!batBehind) bat();
   pc.element(Rest, [&] {
     c.fillCircle(handTop.x, handTop.y, 5, kPad);
@@ -457,18 +465,7 @@ void paintKeeper(Canvas& c, int frame, int piece) {
     c.fillRoundRect(gr.x - 7, gr.y - 8, 16, 16, 6, kPad);
   });
   Pt head{cx, shY - 14};
-  pc.element(Rest, [&] { c.fillCircle(head.x, head.y + 1, 10, skin); });
-  pc.element(Kit, [&] {
-    cairo_t* cr = c.cr();
-    cairo_new_path(cr);
-    cairo_arc(cr, head.x, head.y, 12, M_PI * 1.02, M_PI * 1.98);
-    cairo_close_path(cr);
-    c.fillPathVertical(head.y - 12, head.y, kKitLight, kKitShade);
-    c.fillRoundRect(head.x - 14, head.y - 2, 28, 4, 2, kKitDark);
-  });
-  pc.element(Rest, [&] {
-    for (int i = 0; i < 3; ++i) c.line(head.x - 8, head.y + 4 + i * 3, head.x + 8, head.y + 4 + i * 3, kGrill, 1.2);
-  });
+  paintHelmetedHead(pc, head, skin, 8, false);
 }
 
 // ---- the umpire at the bowler's end (from behind) ---------------------------------------
