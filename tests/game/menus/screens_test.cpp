@@ -220,8 +220,11 @@ TEST_F(ScreensTest, TournamentResumePopupResumesTheSavedMatchOrRestartsIt) {
 TEST_F(ScreensTest, MenuBackKeyOpensTheExitQuestionAndASecondPressClosesIt) {
   MainMenuLayer* menu = startGame();
   ASSERT_NE(menu, nullptr);
-  pressBackKey();
-  auto* popup = dynamic_cast<PopupLayer*>(menu->getChildByTag(MainMenuLayer::kExitPopupTag));
+  auto openExitQuestion = [&] {
+    pressBackKey();
+    return dynamic_cast<PopupLayer*>(menu->getChildByTag(MainMenuLayer::kExitPopupTag));
+  };
+  PopupLayer* popup = openExitQuestion();
   ASSERT_NE(popup, nullptr);
   EXPECT_NE(labelWithText(popup, "Exit the game?"), nullptr);
   EXPECT_TRUE(menu->isCoinPurchaseOn);
@@ -230,15 +233,13 @@ TEST_F(ScreensTest, MenuBackKeyOpensTheExitQuestionAndASecondPressClosesIt) {
   EXPECT_FALSE(menu->isCoinPurchaseOn);
 
   // CANCEL closes it too; EXIT leaves the game.
-  pressBackKey();
-  popup = dynamic_cast<PopupLayer*>(menu->getChildByTag(MainMenuLayer::kExitPopupTag));
+  popup = openExitQuestion();
   ASSERT_NE(popup, nullptr);
   step(1.0f / 60);
   tap(itemWithCaption(popup, "CANCEL"));
   EXPECT_EQ(menu->getChildByTag(MainMenuLayer::kExitPopupTag), nullptr);
   EXPECT_FALSE(menu->isCoinPurchaseOn);
-  pressBackKey();
-  popup = dynamic_cast<PopupLayer*>(menu->getChildByTag(MainMenuLayer::kExitPopupTag));
+  popup = openExitQuestion();
   ASSERT_NE(popup, nullptr);
   step(1.0f / 60);
   tap(itemWithCaption(popup, "EXIT"));
