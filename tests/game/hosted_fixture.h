@@ -84,6 +84,35 @@ class HostedGameTest : public ManagerTest {
     return nullptr;
   }
 
+  // --- real input: the platform input queue, delivered at the next frame ---------------
+
+  /// Presses and releases a finger at design point `at`, as the window's mouse would: both
+  /// events go through the view's input queue and one frame delivers them. False without a view.
+  static bool tapAtDesign(engine::Vec2 at) {
+    engine::View* view = engine::Director::shared().getView();
+    if (!view) return false;
+    const engine::Vec2 px = view->designToFramePixels(at);
+    view->queueTouchBegan(0, px.x, px.y);
+    view->queueTouchEnded(0, px.x, px.y);
+    engine::Director::shared().stepFrame(1.0f / 60);
+    return true;
+  }
+  /// Taps the middle of `node` where it is drawn. False when it is missing or hidden.
+  static bool tapNode(const engine::Node* node) {
+    if (!node || !node->isVisible()) return false;
+    const engine::Size s = node->getContentSize();
+    return tapAtDesign(node->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2)));
+  }
+  /// Presses and releases the back key through the input queue (one frame).
+  static bool backKey() {
+    engine::View* view = engine::Director::shared().getView();
+    if (!view) return false;
+    view->queueKeyPressed(engine::KeyCode::Back);
+    view->queueKeyReleased(engine::KeyCode::Back);
+    engine::Director::shared().stepFrame(1.0f / 60);
+    return true;
+  }
+
   std::unique_ptr<host::DesktopHost> hostSide;
   /// The launched application (null until launchApp).
   std::unique_ptr<GameApp> app;

@@ -53,7 +53,8 @@ void dropNode(T*& node) {
 namespace msg {
 
 /// Builds the contents of every screen. A friend of nothing: the match layer's members are
-/// public, so the builders are plain functions over it.
+/// public, so the builders are plain functions over it. A builder lives only while its screen
+/// is built: callbacks it hands to buttons capture the layer, never the builder.
 class Screens {
  public:
   Screens(GameLayer_Cric& layer, Layout& lay) : L(layer), lay(lay), g(gm()) {}
@@ -156,7 +157,7 @@ class Screens {
   /// The add-on item `k` at design (x, y) with its icon (111), tick (222) and price label (333).
   void addOnItem(int k, float x, float y, int price, bool tournament) {
     engine::MenuItemImage* item = engine::MenuItemImage::create(
-        "bg_item_icon.png", "bg_item_icon.png", [this](engine::Ref* s) { L.cb_addon(s); });
+        "bg_item_icon.png", "bg_item_icon.png", [layer = &L](engine::Ref* s) { layer->cb_addon(s); });
     item->setTag(k);
     item->setPosition(lay.at(x, y));
     const engine::Size is = item->getContentSize();
@@ -405,13 +406,13 @@ class Screens {
 
   void noBallReview() {
     lay.standardPanel("NO BALL REVIEW");
-    lay.button("RESUME", [this](engine::Ref*) { msg::leaveNoBallReview(L); }, 320, 95);
+    lay.button("RESUME", [layer = &L](engine::Ref*) { msg::leaveNoBallReview(*layer); }, 320, 95);
   }
 
   void extraWicket() {
     lay.standardPanel("EXTRA WICKET");
     lay.sprite("icon_extra_w.png", 320, 560, 2);
-    lay.button("END GAME", [this](engine::Ref*) { msg::declineExtraWicket(L); }, 320, 95);
+    lay.button("END GAME", [layer = &L](engine::Ref*) { msg::declineExtraWicket(*layer); }, 320, 95);
   }
 
   GameLayer_Cric& L;

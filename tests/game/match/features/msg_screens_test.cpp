@@ -501,6 +501,40 @@ TEST_F(MsgScreensTest, AddOnItemsBuySelectAndDeselect) {
   EXPECT_EQ(gm->getIntegerForKey(keys::GDS_iSpend(1)), 0);
 }
 
+// The screens' builder is gone once a screen is up: its buttons must still work when a
+// finger presses them where they are drawn (they once called back into the dead builder).
+TEST_F(MsgScreensTest, BuilderMadeButtonsWorkWhenTappedWhereTheyAreDrawn) {
+  // The 1.5X add-on on the quick-play set-up screen.
+  enterMatch(Mode::QuickPlay);
+  ASSERT_EQ(gm->ingame_msg_state, MSG_MATCH_SETUP_ADDONS);
+  gm->setIntegerForKey(keys::GDS_MyVuduDarav.name, 250);
+  auto* runs = dynamic_cast<engine::MenuItem*>(screenMenu()->getChildByTag(1));
+  ASSERT_NE(runs, nullptr);
+  ASSERT_TRUE(tapNode(runs));
+  EXPECT_EQ(gm->getMyVuduDarav(), 150);
+  EXPECT_TRUE(gm->getBoolForKey(keys::GDS_iSpend_isOn(1)));
+  EXPECT_EQ(dynamic_cast<engine::Label*>(runs->getChildByTag(333))->getString(), "Selected");
+  ASSERT_TRUE(tapNode(runs));
+  EXPECT_FALSE(gm->getBoolForKey(keys::GDS_iSpend_isOn(1)));
+  ASSERT_TRUE(tapNode(button("GO")));
+  EXPECT_EQ(gm->ingame_msg_state, 0);
+
+  // RESUME on the no-ball review screen goes on after the wicket.
+  layer->addMsgScreen(MSG_NB_REVIEW);
+  ASSERT_EQ(gm->ingame_msg_state, MSG_NB_REVIEW);
+  ASSERT_TRUE(tapNode(button("RESUME")));
+  EXPECT_NE(gm->ingame_msg_state, MSG_NB_REVIEW);
+
+  // END GAME on the extra-wicket offer ends the innings lost.
+  if (gm->ingame_msg_state != 0) layer->removeMsgScreen();
+  hostSide->clearCalls();
+  layer->addMsgScreen(MSG_EXTRA_WICKET);
+  ASSERT_EQ(gm->ingame_msg_state, MSG_EXTRA_WICKET);
+  ASSERT_TRUE(tapNode(button("END GAME")));
+  EXPECT_TRUE(called(eventWith("INGAME", "EX_W", "EX_W_CANCELLED")));
+  EXPECT_EQ(layer->m_levelState, LS_MATCH_LOST);
+}
+
 TEST_F(MsgScreensTest, TournamentAddOnsAreOfferedAtTheirTournamentPrices) {
   enterMatch(Mode::Tournament);
   ASSERT_EQ(gm->ingame_msg_state, MSG_ADDONS);
