@@ -1,7 +1,7 @@
 // The match engine's hot fixed-point helpers: each benchmark runs one call per input over a
 // fixed table of seeded inputs, so the figures compare across builds.
-#include "match/fx_math.h"
-#include "match/game_camera.h"
+#include "game/match/fx_math.h"
+#include "game/match/game_camera.h"
 
 #include <benchmark/benchmark.h>
 

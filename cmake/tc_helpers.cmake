@@ -1,3 +1,22 @@
+# tc_layer_include_dir(TARGET LAYER...): gives TARGET an include folder that holds only the named
+# layers of src/ (a link per layer), so a header is reachable as "engine/node.h" only from the
+# layers that may depend on it. The engine sees only itself; the host the engine and itself; the
+# game all three. Including a higher layer's header from a lower one fails to compile.
+function(tc_layer_include_dir target)
+  set(dir ${CMAKE_BINARY_DIR}/layers/${target})
+  file(MAKE_DIRECTORY ${dir})
+  foreach(layer ${ARGN})
+    set(source ${PROJECT_SOURCE_DIR}/src/${layer})
+    if(NOT IS_DIRECTORY ${source})
+      set(source ${PROJECT_SOURCE_DIR}/${layer})  # the runners live beside src/
+    endif()
+    if(NOT EXISTS ${dir}/${layer})
+      file(CREATE_LINK ${source} ${dir}/${layer} SYMBOLIC)
+    endif()
+  endforeach()
+  target_include_directories(${target} PUBLIC ${dir})
+endfunction()
+
 # tc_glob_sources(VAR DIR [RECURSE]): the .cpp files of DIR, re-globbed at every build.
 function(tc_glob_sources var dir)
   if(ARGN STREQUAL "RECURSE")

@@ -10,9 +10,9 @@
 #include "engine/menu.h"
 #include "engine/renderer.h"
 #include "engine/view.h"
-#include "manager/game_manager.h"
-#include "manager/store_keys.h"
-#include "match/match_core.h"
+#include "game/manager/game_manager.h"
+#include "game/manager/store_keys.h"
+#include "game/match/match_core.h"
 
 namespace desktop {
 

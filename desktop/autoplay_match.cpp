@@ -7,8 +7,8 @@
 #include "engine/menu.h"
 #include "engine/node.h"
 #include "engine/scene.h"
-#include "manager/game_manager.h"
-#include "match/game_layer_cric.h"
+#include "game/manager/game_manager.h"
+#include "game/match/game_layer_cric.h"
 
 namespace desktop::autoplay_match {
 

@@ -10,8 +10,8 @@
 #include "engine/renderer.h"
 #include "engine/store.h"
 #include "engine/view.h"
-#include "app/game_app.h"
-#include "manager/game_manager.h"
+#include "game/app/game_app.h"
+#include "game/manager/game_manager.h"
 
 
 namespace desktop {

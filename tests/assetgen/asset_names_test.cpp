@@ -1,5 +1,5 @@
 // The name formats the game and the pack share.
-#include "assets/asset_names.h"
+#include "game/assets/asset_names.h"
 
 #include <gtest/gtest.h>
 

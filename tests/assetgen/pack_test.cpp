@@ -19,7 +19,7 @@
 #include <sstream>
 #include <string>
 
-#include "assets/asset_names.h"
+#include "game/assets/asset_names.h"
 
 namespace fs = std::filesystem;
 using namespace assets;

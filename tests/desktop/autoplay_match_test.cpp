@@ -14,8 +14,8 @@
 #include <string>
 
 #include "engine/log.h"
-#include "manager/game_manager.h"
-#include "manager/store_keys.h"
+#include "game/manager/game_manager.h"
+#include "game/manager/store_keys.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "engine/store.h"
-#include "manager/game_manager.h"
+#include "game/manager/game_manager.h"
 
 namespace {
 

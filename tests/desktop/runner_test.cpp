@@ -16,7 +16,7 @@
 #include "engine/store.h"
 #include "host/analytics.h"
 #include "host/host_calls.h"
-#include "manager/game_manager.h"
+#include "game/manager/game_manager.h"
 
 namespace {
 

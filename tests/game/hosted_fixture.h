@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_app.h"
+#include "game/app/game_app.h"
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"

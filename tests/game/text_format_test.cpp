@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "text_format.h"
+#include "game/text_format.h"
 
 namespace {
 

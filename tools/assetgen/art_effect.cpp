@@ -5,7 +5,7 @@
 #include <map>
 
 #include "art.h"
-#include "assets/asset_names.h"
+#include "game/assets/asset_names.h"
 
 namespace assetgen {
 

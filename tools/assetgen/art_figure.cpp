@@ -14,7 +14,7 @@
 #include <tuple>
 
 #include "art.h"
-#include "assets/asset_names.h"
+#include "game/assets/asset_names.h"
 
 namespace assetgen {
 

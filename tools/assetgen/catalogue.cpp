@@ -6,7 +6,7 @@
 #include <set>
 
 #include "art.h"
-#include "assets/asset_names.h"
+#include "game/assets/asset_names.h"
 
 namespace assetgen {
 

@@ -1,4 +1,4 @@
-#include "app/game_app.h"
+#include "game/app/game_app.h"
 
 #include <string>
 #include <vector>
@@ -8,8 +8,8 @@
 #include "engine/file_utils.h"
 #include "engine/view.h"
 #include "host/analytics.h"
-#include "manager/game_manager.h"
-#include "match/game_layer_cric.h"
+#include "game/manager/game_manager.h"
+#include "game/match/game_layer_cric.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "assets/asset_names.h"
+#include "game/assets/asset_names.h"
 
 #include <set>
 
-#include "text_format.h"
+#include "game/text_format.h"
 
 namespace assets {
 

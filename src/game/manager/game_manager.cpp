@@ -1,7 +1,7 @@
 // GameManager core: the single instance, the injectable clock and random sources,
 // the match-settings presets, the screen-code dictionary, the configuration
 // accessors and the screen-size helpers. State switching is in game_manager_states.cpp.
-#include "manager/game_manager.h"
+#include "game/manager/game_manager.h"
 
 #include <sys/random.h>
 

@@ -33,7 +33,7 @@
 
 #include "engine/ref.h"
 #include "engine/types.h"
-#include "manager/store_keys.h"
+#include "game/manager/store_keys.h"
 
 namespace engine {
 class Node;

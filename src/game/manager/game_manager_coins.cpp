@@ -12,8 +12,8 @@
 #include "engine/label.h"
 #include "engine/menu.h"
 #include "engine/sprite.h"
-#include "manager/game_manager.h"
-#include "text_format.h"
+#include "game/manager/game_manager.h"
+#include "game/text_format.h"
 
 namespace {
 

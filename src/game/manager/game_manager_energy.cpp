@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "manager/game_manager.h"
+#include "game/manager/game_manager.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "engine/log.h"
 #include "host/analytics.h"
 #include "host/host_calls.h"
-#include "manager/game_manager.h"
+#include "game/manager/game_manager.h"
 
 void GameManager::_openReward() {
   engine::log("checkDailyBonus called");

@@ -14,12 +14,12 @@
 #include "host/advertising_kit.h"
 #include "host/analytics.h"
 #include "host/host_calls.h"
-#include "manager/game_manager.h"
-#include "match/game_layer_cric.h"
-#include "menus/game_settings_layer.h"
-#include "menus/help_layer.h"
-#include "menus/ingame_intro_anim.h"
-#include "menus/main_menu_layer.h"
+#include "game/manager/game_manager.h"
+#include "game/match/game_layer_cric.h"
+#include "game/menus/game_settings_layer.h"
+#include "game/menus/help_layer.h"
+#include "game/menus/ingame_intro_anim.h"
+#include "game/menus/main_menu_layer.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "engine/store.h"
-#include "manager/game_manager.h"
+#include "game/manager/game_manager.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // helpers gives bit-identical results. Owns nothing. Depends on match/fx_math.h only.
 #pragma once
 
-#include "match/fx_math.h"
+#include "game/match/fx_math.h"
 
 /// Empty mixin: no state, no virtual operations, so it adds nothing to a deriving layer.
 struct FxLayerMath {

@@ -1,4 +1,4 @@
-#include "match/fx_math.h"
+#include "game/match/fx_math.h"
 
 #include <ostream>
 

@@ -1,4 +1,4 @@
-#include "match/game_camera.h"
+#include "game/match/game_camera.h"
 
 // The camera is header-only (constexpr); this unit checks at build time that the look-at
 // construction stays usable in constant expressions and keeps its basic geometry.

@@ -4,7 +4,7 @@
 // screen pixels belongs to the match layer.
 #pragma once
 
-#include "match/fx_math.h"
+#include "game/match/fx_math.h"
 
 /// A look-at camera. Members in this order: the view transform, the eye, the target.
 /// A plain value type without virtual operations.

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "engine/touch.h"
-#include "manager/game_manager.h"
-#include "match/game_layer_cric.h"
-#include "match/game_layer_sprites.h"
+#include "game/manager/game_manager.h"
+#include "game/match/game_layer_cric.h"
+#include "game/match/game_layer_sprites.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "engine/actions_interval.h"
 #include "engine/director.h"
 #include "engine/motion_streak.h"
-#include "manager/game_manager.h"
-#include "match/game_layer_cric.h"
-#include "match/game_layer_sprites.h"
+#include "game/manager/game_manager.h"
+#include "game/match/game_layer_cric.h"
+#include "game/match/game_layer_sprites.h"
 
 namespace {
 

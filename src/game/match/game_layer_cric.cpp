@@ -1,18 +1,18 @@
 // The match layer: construction, the sheets it loads and drops, entry, the logic tick, the
 // drawing order and the match start.
-#include "match/game_layer_cric.h"
+#include "game/match/game_layer_cric.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "assets/asset_names.h"
+#include "game/assets/asset_names.h"
 #include "engine/director.h"
 #include "engine/layer.h"
 #include "engine/scene.h"
 #include "engine/sprite_frame_cache.h"
 #include "engine/texture_cache.h"
-#include "manager/game_manager.h"
-#include "manager/store_keys.h"
+#include "game/manager/game_manager.h"
+#include "game/manager/store_keys.h"
 
 namespace {
 

@@ -34,8 +34,8 @@
 #include "engine/layer.h"
 #include "engine/scene.h"
 #include "engine/types.h"
-#include "match/match_core.h"
-#include "menus/base_layer.h"
+#include "game/match/match_core.h"
+#include "game/menus/base_layer.h"
 
 namespace engine {
 class Sprite;

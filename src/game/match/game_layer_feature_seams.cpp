@@ -30,7 +30,7 @@
 //   coin shop or the out-of-energy layer is up):
 //     addObservers          observe "onIncentVideoPlayed".
 //     removeObservers       stop observing it, and "onFBInviteResponse" for a logged-in player.
-#include "match/game_layer_cric.h"
+#include "game/match/game_layer_cric.h"
 
 // ==== Rewarded videos =============================================================================
 

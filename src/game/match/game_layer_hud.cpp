@@ -16,14 +16,14 @@
 #include "engine/motion_streak.h"
 #include "engine/notification_center.h"
 #include "engine/sprite.h"
-#include "manager/game_manager.h"
-#include "manager/store_keys.h"
-#include "match/game_layer_cric.h"
-#include "match/game_layer_hud.h"
-#include "match/game_layer_sprites.h"
-#include "match/side_table.h"
-#include "menus/ingame_intro_anim.h"
-#include "text_format.h"
+#include "game/manager/game_manager.h"
+#include "game/manager/store_keys.h"
+#include "game/match/game_layer_cric.h"
+#include "game/match/game_layer_hud.h"
+#include "game/match/game_layer_sprites.h"
+#include "game/match/side_table.h"
+#include "game/menus/ingame_intro_anim.h"
+#include "game/text_format.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "engine/store.h"
-#include "manager/game_manager.h"
-#include "manager/store_keys.h"
-#include "match/game_layer_cric.h"
-#include "match/side_table.h"
+#include "game/manager/game_manager.h"
+#include "game/manager/store_keys.h"
+#include "game/match/game_layer_cric.h"
+#include "game/match/side_table.h"
 
 namespace {
 

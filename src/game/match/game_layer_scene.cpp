@@ -5,10 +5,10 @@
 
 #include "engine/layer.h"
 #include "engine/motion_streak.h"
-#include "manager/game_manager.h"
-#include "manager/store_keys.h"
-#include "match/game_layer_cric.h"
-#include "match/game_layer_sprites.h"
+#include "game/manager/game_manager.h"
+#include "game/manager/store_keys.h"
+#include "game/match/game_layer_cric.h"
+#include "game/match/game_layer_sprites.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "assets/asset_names.h"
+#include "game/assets/asset_names.h"
 #include "engine/sprite.h"
 #include "engine/sprite_frame_cache.h"
 #include "engine/types.h"

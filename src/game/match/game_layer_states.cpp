@@ -3,8 +3,8 @@
 // and steps of the other states (won, lost, over end, wicket) live with the match flow.
 #include <algorithm>
 
-#include "manager/game_manager.h"
-#include "match/game_layer_cric.h"
+#include "game/manager/game_manager.h"
+#include "game/match/game_layer_cric.h"
 
 namespace {
 GameManager* gm() { return GameManager::sharedGameManager(); }

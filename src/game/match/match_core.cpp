@@ -1,10 +1,10 @@
 // Bowling, ball flight and projection of the match engine (the engine-free half).
-#include "match/match_core.h"
+#include "game/match/match_core.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "manager/game_manager.h"
+#include "game/manager/game_manager.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <cstdint>
 #include <string>
 
-#include "match/fx_layer_math.h"
-#include "match/fx_math.h"
-#include "match/game_camera.h"
+#include "game/match/fx_layer_math.h"
+#include "game/match/fx_math.h"
+#include "game/match/game_camera.h"
 
 /// The level state of the ball (`m_levelState`).
 enum LevelState : int {

@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstdlib>
 
-#include "match/match_core.h"
+#include "game/match/match_core.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The side table's lookups and the player-name table.
-#include "match/side_table.h"
+#include "game/match/side_table.h"
 
-#include "assets/asset_names.h"
+#include "game/assets/asset_names.h"
 
 namespace sides {
 namespace {

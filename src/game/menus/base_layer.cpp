@@ -1,4 +1,4 @@
-#include "menus/base_layer.h"
+#include "game/menus/base_layer.h"
 
 #include <cstdio>
 
@@ -6,8 +6,8 @@
 #include "engine/actions_interval.h"
 #include "engine/label.h"
 #include "engine/notification_center.h"
-#include "manager/game_manager.h"
-#include "menus/bubble_component.h"
+#include "game/manager/game_manager.h"
+#include "game/menus/bubble_component.h"
 
 bool BaseLayer::init() {
   if (!CustomCCLayer::init()) return false;

@@ -7,7 +7,7 @@
 // subtree. Depends on: CustomCCLayer, GameManager, the engine's label and actions.
 #pragma once
 
-#include "menus/custom_cc_layer.h"
+#include "game/menus/custom_cc_layer.h"
 
 namespace engine {
 class Label;

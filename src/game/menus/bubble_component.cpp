@@ -1,11 +1,11 @@
-#include "menus/bubble_component.h"
+#include "game/menus/bubble_component.h"
 
 #include <utility>
 
 #include "engine/director.h"
 #include "engine/notification_center.h"
 #include "engine/sprite.h"
-#include "manager/game_manager.h"
+#include "game/manager/game_manager.h"
 
 BubbleComponent::BubbleComponent(std::string pictureName, std::string burstPrefix,
                                  std::vector<engine::Vec2> magnetPoints, bool hasBurst,

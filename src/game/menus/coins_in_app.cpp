@@ -1,4 +1,4 @@
-#include "menus/coins_in_app.h"
+#include "game/menus/coins_in_app.h"
 
 #include <cstdio>
 #include <string>
@@ -8,8 +8,8 @@
 #include "engine/menu.h"
 #include "engine/notification_center.h"
 #include "engine/sprite.h"
-#include "manager/game_manager.h"
-#include "menus/custom_cc_layer.h"
+#include "game/manager/game_manager.h"
+#include "game/menus/custom_cc_layer.h"
 
 namespace {
 

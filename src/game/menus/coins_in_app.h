@@ -17,7 +17,7 @@
 #include "engine/layer.h"
 #include "engine/menu.h"
 #include "engine/ref.h"
-#include "menus/call_back_object.h"
+#include "game/menus/call_back_object.h"
 
 /// One row of the pack table: the icon, the coins and price shown (display texts only:
 /// what a pack credits is the host's business, and the video grant is "CoinsOnVideoWatch").

@@ -1,4 +1,4 @@
-#include "menus/custom_cc_layer.h"
+#include "game/menus/custom_cc_layer.h"
 
 #include <cstdio>
 #include <new>
@@ -7,10 +7,10 @@
 #include "engine/log.h"
 #include "engine/notification_center.h"
 #include "engine/text_object.h"
-#include "manager/game_manager.h"
-#include "menus/bubble_component.h"
-#include "menus/coins_in_app.h"
-#include "menus/out_of_energy.h"
+#include "game/manager/game_manager.h"
+#include "game/menus/bubble_component.h"
+#include "game/menus/coins_in_app.h"
+#include "game/menus/out_of_energy.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "engine/event_listener.h"
 #include "engine/layer.h"
 #include "engine/ref.h"
-#include "menus/call_back_object.h"
+#include "game/menus/call_back_object.h"
 
 class CoinsInApp;
 class OutOfEnergy;

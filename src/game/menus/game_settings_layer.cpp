@@ -1,4 +1,4 @@
-#include "menus/game_settings_layer.h"
+#include "game/menus/game_settings_layer.h"
 
 #include <cstdio>
 #include <string>
@@ -10,9 +10,9 @@
 #include "engine/notification_center.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
-#include "manager/game_manager.h"
-#include "menus/screen_parts.h"
-#include "text_format.h"
+#include "game/manager/game_manager.h"
+#include "game/menus/screen_parts.h"
+#include "game/text_format.h"
 
 namespace {
 

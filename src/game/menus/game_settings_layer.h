@@ -10,7 +10,7 @@
 // subtree. Depends on: BaseLayer, GameManager (presets, energy, host wrappers), engine menus.
 #pragma once
 
-#include "menus/base_layer.h"
+#include "game/menus/base_layer.h"
 
 namespace engine {
 class Menu;

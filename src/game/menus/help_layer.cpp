@@ -1,11 +1,11 @@
-#include "menus/help_layer.h"
+#include "game/menus/help_layer.h"
 
 #include "engine/label.h"
 #include "engine/menu.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
-#include "manager/game_manager.h"
-#include "menus/screen_parts.h"
+#include "game/manager/game_manager.h"
+#include "game/menus/screen_parts.h"
 
 engine::Scene* HelpLayer::scene() {
   engine::Scene* scene = engine::Scene::create();

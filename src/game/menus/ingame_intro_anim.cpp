@@ -1,4 +1,4 @@
-#include "menus/ingame_intro_anim.h"
+#include "game/menus/ingame_intro_anim.h"
 
 #include <new>
 
@@ -10,7 +10,7 @@
 #include "engine/notification_center.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
-#include "manager/game_manager.h"
+#include "game/manager/game_manager.h"
 
 namespace {
 constexpr const char* kCaptionFont = "fonts/Eurostar Black Extended.ttf";

@@ -1,4 +1,4 @@
-#include "menus/main_menu_layer.h"
+#include "game/menus/main_menu_layer.h"
 
 #include <cstdio>
 #include <string>
@@ -11,10 +11,10 @@
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "engine/log.h"
-#include "manager/game_manager.h"
-#include "menus/screen_parts.h"
-#include "menus/bubble_component.h"
-#include "menus/popup_layer.h"
+#include "game/manager/game_manager.h"
+#include "game/menus/screen_parts.h"
+#include "game/menus/bubble_component.h"
+#include "game/menus/popup_layer.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 // Depends on: BaseLayer, PopupLayer, GameManager, the engine's scene, sprites, menus.
 #pragma once
 
-#include "menus/base_layer.h"
+#include "game/menus/base_layer.h"
 
 namespace engine {
 class Menu;

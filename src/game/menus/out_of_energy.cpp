@@ -1,4 +1,4 @@
-#include "menus/out_of_energy.h"
+#include "game/menus/out_of_energy.h"
 
 #include <cstdio>
 #include <functional>
@@ -10,9 +10,9 @@
 #include "engine/menu.h"
 #include "engine/notification_center.h"
 #include "engine/sprite.h"
-#include "manager/game_manager.h"
-#include "menus/screen_parts.h"
-#include "text_format.h"
+#include "game/manager/game_manager.h"
+#include "game/menus/screen_parts.h"
+#include "game/text_format.h"
 
 namespace {
 

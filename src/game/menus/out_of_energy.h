@@ -10,7 +10,7 @@
 // Depends on: BaseLayer, GameManager (energy, coins, host wrappers), engine menus and labels.
 #pragma once
 
-#include "menus/base_layer.h"
+#include "game/menus/base_layer.h"
 
 namespace engine {
 class MenuItem;

@@ -1,4 +1,4 @@
-#include "menus/popup_layer.h"
+#include "game/menus/popup_layer.h"
 
 #include <new>
 #include <vector>
@@ -9,7 +9,7 @@
 #include "engine/menu.h"
 #include "engine/sprite.h"
 #include "engine/sprite_sliced.h"
-#include "manager/game_manager.h"
+#include "game/manager/game_manager.h"
 
 namespace {
 constexpr const char* kFont = "fonts/Modern Grotesk.ttf";

@@ -1,7 +1,7 @@
-#include "menus/screen_parts.h"
+#include "game/menus/screen_parts.h"
 
 #include "engine/sprite.h"
-#include "manager/game_manager.h"
+#include "game/manager/game_manager.h"
 
 namespace screenparts {
 

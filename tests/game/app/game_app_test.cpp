@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_app.h"
+#include "game/app/game_app.h"
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
@@ -19,11 +19,11 @@
 #include "game/hosted_fixture.h"
 #include "host/analytics.h"
 #include "host/desktop_host.h"
-#include "match/game_layer_cric.h"
-#include "menus/game_settings_layer.h"
-#include "menus/help_layer.h"
-#include "menus/ingame_intro_anim.h"
-#include "menus/main_menu_layer.h"
+#include "game/match/game_layer_cric.h"
+#include "game/menus/game_settings_layer.h"
+#include "game/menus/help_layer.h"
+#include "game/menus/ingame_intro_anim.h"
+#include "game/menus/main_menu_layer.h"
 
 using testsupport::HostedGameTest;
 

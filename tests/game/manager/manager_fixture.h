@@ -13,7 +13,7 @@
 #include "engine/log.h"
 #include "engine/notification_center.h"
 #include "engine/store.h"
-#include "manager/game_manager.h"
+#include "game/manager/game_manager.h"
 
 namespace testsupport {
 

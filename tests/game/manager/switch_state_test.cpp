@@ -9,7 +9,7 @@
 #include "engine/notification_center.h"
 #include "game/manager/manager_fixture.h"
 #include "host/advertising_kit.h"
-#include "match/match_core.h"
+#include "game/match/match_core.h"
 
 using testsupport::ManagerTest;
 

@@ -19,9 +19,9 @@
 #include "engine/label.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
-#include "manager/game_manager.h"
-#include "manager/store_keys.h"
-#include "match/game_layer_cric.h"
+#include "game/manager/game_manager.h"
+#include "game/manager/store_keys.h"
+#include "game/match/game_layer_cric.h"
 
 namespace flowtest {
 

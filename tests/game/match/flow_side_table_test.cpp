@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "match/side_table.h"
+#include "game/match/side_table.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The look-at camera: the geometry of the view matrix, the raw-table form used by the match's
 // fixed camera, and a pinned hash of a seeded camera/flight/projection workload so that any
 // change in the arithmetic (or a build-dependent result) is caught.
-#include "match/game_camera.h"
+#include "game/match/game_camera.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The three families of fixed-point helpers (free functions, GameCamera members, the match
 // layer's double-underscore mixin) must agree bit for bit: the bowling, batting and camera code
 // each use a different family on the same numbers.
-#include "match/fx_layer_math.h"
-#include "match/game_camera.h"
+#include "game/match/fx_layer_math.h"
+#include "game/match/game_camera.h"
 
 #include <gtest/gtest.h>
 

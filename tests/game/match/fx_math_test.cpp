@@ -1,6 +1,6 @@
 // The fixed-point arithmetic: the documented values that gameplay depends on, and properties
 // checked against independent 64-bit and floating-point models over seeded random inputs.
-#include "match/fx_math.h"
+#include "game/match/fx_math.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "engine/scheduler.h"
 #include "engine/sprite.h"
 #include "game/match/features/match_screen_fixture.h"
-#include "menus/ingame_intro_anim.h"
+#include "game/menus/ingame_intro_anim.h"
 
 using screentest::MatchScreenTest;
 using screentest::Mode;

@@ -14,7 +14,7 @@
 #include "engine/file_utils.h"
 #include "engine/scene.h"
 #include "engine/view.h"
-#include "match/game_layer_cric.h"
+#include "game/match/game_layer_cric.h"
 
 namespace matchtest {
 

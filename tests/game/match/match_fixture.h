@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "../manager/manager_fixture.h"
-#include "match/match_core.h"
+#include "game/match/match_core.h"
 
 namespace matchtest {
 

@@ -8,11 +8,11 @@
 #include "engine/notification_center.h"
 #include "engine/text_object.h"
 #include "game/menus/screen_fixture.h"
-#include "menus/base_layer.h"
-#include "menus/bubble_component.h"
-#include "menus/call_back_object.h"
-#include "menus/coins_in_app.h"
-#include "menus/out_of_energy.h"
+#include "game/menus/base_layer.h"
+#include "game/menus/bubble_component.h"
+#include "game/menus/call_back_object.h"
+#include "game/menus/coins_in_app.h"
+#include "game/menus/out_of_energy.h"
 
 using testsupport::ScreenTest;
 

@@ -4,7 +4,7 @@
 #include "engine/sprite_sliced.h"
 #include "engine/texture.h"
 #include "game/menus/screen_fixture.h"
-#include "menus/popup_layer.h"
+#include "game/menus/popup_layer.h"
 
 using testsupport::ScreenTest;
 

@@ -3,14 +3,14 @@
 // delivered through the engine's input dispatch.
 #include "engine/notification_center.h"
 #include "game/menus/screen_fixture.h"
-#include "match/game_layer_cric.h"
-#include "menus/coins_in_app.h"
-#include "menus/game_settings_layer.h"
-#include "menus/help_layer.h"
-#include "menus/ingame_intro_anim.h"
-#include "menus/main_menu_layer.h"
-#include "menus/out_of_energy.h"
-#include "menus/popup_layer.h"
+#include "game/match/game_layer_cric.h"
+#include "game/menus/coins_in_app.h"
+#include "game/menus/game_settings_layer.h"
+#include "game/menus/help_layer.h"
+#include "game/menus/ingame_intro_anim.h"
+#include "game/menus/main_menu_layer.h"
+#include "game/menus/out_of_energy.h"
+#include "game/menus/popup_layer.h"
 
 using testsupport::ScreenTest;
 

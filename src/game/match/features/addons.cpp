@@ -6,10 +6,10 @@
 #include "engine/label.h"
 #include "engine/menu.h"
 #include "engine/sprite.h"
-#include "manager/game_manager.h"
-#include "manager/store_keys.h"
-#include "match/features/msg_screens.h"
-#include "match/game_layer_cric.h"
+#include "game/manager/game_manager.h"
+#include "game/manager/store_keys.h"
+#include "game/match/features/msg_screens.h"
+#include "game/match/game_layer_cric.h"
 
 namespace {
 

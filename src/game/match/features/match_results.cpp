@@ -1,8 +1,8 @@
-#include "match/features/match_results.h"
+#include "game/match/features/match_results.h"
 
-#include "manager/game_manager.h"
-#include "manager/store_keys.h"
-#include "text_format.h"
+#include "game/manager/game_manager.h"
+#include "game/manager/store_keys.h"
+#include "game/text_format.h"
 
 namespace {
 

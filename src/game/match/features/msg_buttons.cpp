@@ -6,17 +6,17 @@
 
 #include "engine/log.h"
 #include "engine/menu.h"
-#include "manager/game_manager.h"
-#include "manager/greedy_game_sdk.h"
-#include "manager/store_keys.h"
+#include "game/manager/game_manager.h"
+#include "game/manager/greedy_game_sdk.h"
+#include "game/manager/store_keys.h"
 #include "engine/sprite_frame_cache.h"
 #include "engine/texture_cache.h"
 #include "engine/notification_center.h"
-#include "assets/asset_names.h"
-#include "match/features/msg_screens.h"
-#include "match/game_layer_cric.h"
-#include "match/game_layer_hud.h"
-#include "menus/call_back_object.h"
+#include "game/assets/asset_names.h"
+#include "game/match/features/msg_screens.h"
+#include "game/match/game_layer_cric.h"
+#include "game/match/game_layer_hud.h"
+#include "game/menus/call_back_object.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "match/features/msg_layout.h"
+#include "game/match/features/msg_layout.h"
 
 #include <cmath>
 #include <cstdio>
@@ -7,7 +7,7 @@
 #include "engine/layer.h"
 #include "engine/menu.h"
 #include "engine/sprite.h"
-#include "manager/game_manager.h"
+#include "game/manager/game_manager.h"
 
 namespace msg {
 

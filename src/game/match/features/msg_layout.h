@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "engine/types.h"
-#include "match/features/match_results.h"
+#include "game/match/features/match_results.h"
 
 namespace engine {
 class Layer;

@@ -7,11 +7,11 @@
 #include "engine/layer.h"
 #include "engine/menu.h"
 #include "engine/sprite.h"
-#include "manager/game_manager.h"
-#include "match/features/match_results.h"
-#include "match/features/msg_layout.h"
-#include "match/game_layer_cric.h"
-#include "match/game_layer_hud.h"
+#include "game/manager/game_manager.h"
+#include "game/match/features/match_results.h"
+#include "game/match/features/msg_layout.h"
+#include "game/match/game_layer_cric.h"
+#include "game/match/game_layer_hud.h"
 
 namespace {
 

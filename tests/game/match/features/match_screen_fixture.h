@@ -17,9 +17,9 @@
 #include "engine/renderer.h"
 #include "engine/scene.h"
 #include "game/hosted_fixture.h"
-#include "manager/store_keys.h"
-#include "match/game_layer_cric.h"
-#include "match/game_layer_hud.h"
+#include "game/manager/store_keys.h"
+#include "game/match/game_layer_cric.h"
+#include "game/match/game_layer_hud.h"
 
 namespace screentest {
 

@@ -10,12 +10,12 @@
 #include "engine/notification_center.h"
 #include "engine/sprite.h"
 #include "game/match/features/match_screen_fixture.h"
-#include "menus/call_back_object.h"
-#include "menus/coins_in_app.h"
-#include "menus/custom_cc_layer.h"
-#include "menus/game_settings_layer.h"
-#include "menus/main_menu_layer.h"
-#include "menus/out_of_energy.h"
+#include "game/menus/call_back_object.h"
+#include "game/menus/coins_in_app.h"
+#include "game/menus/custom_cc_layer.h"
+#include "game/menus/game_settings_layer.h"
+#include "game/menus/main_menu_layer.h"
+#include "game/menus/out_of_energy.h"
 
 using screentest::MatchScreenTest;
 using screentest::Mode;

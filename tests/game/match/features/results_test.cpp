@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "game/hosted_fixture.h"
-#include "manager/store_keys.h"
-#include "match/features/match_results.h"
+#include "game/manager/store_keys.h"
+#include "game/match/features/match_results.h"
 
 using testsupport::HostedGameTest;
 
