@@ -1,49 +1,95 @@
 #!/usr/bin/env bash
-# ./run.sh            set up, build and start the game (a window; headless when there is no display)
-# ./run.sh test       set up, build and run every test
-# ./run.sh test-asan  the same tests in the AddressSanitizer + UndefinedBehaviorSanitizer build
-# ./run.sh bench      build and run the benchmarks
-# Extra arguments after the command go to the game (or to ctest).
+# ./run.sh                set up, build and start the game (a window; without a display a
+#                         headless demo match whose screenshots and report are kept)
+# ./run.sh --OPTION ...   the same, with those options for the game (./run.sh --help lists them)
+# ./run.sh run ARGS...    the same, spelled out
+# ./run.sh test           set up, build and run every test
+# ./run.sh test-asan      the same tests in the AddressSanitizer + UndefinedBehaviorSanitizer build
+# ./run.sh bench          build and run the benchmarks
+# Extra arguments after a command go to the game (or to ctest, or to the benchmarks).
+#
+# RUN_SH_DRY_RUN=1 prints the command that would run instead of setting up, building and
+# running it (the README check uses it for the commands too long to run inside a test).
 set -euo pipefail
 cd "$(dirname "$0")"
 
-bash scripts/bootstrap.sh
+usage() {
+  echo "usage: ./run.sh [run|test|test-asan|bench] [args...]   or   ./run.sh --game-option ..." >&2
+  exit 2
+}
 
+cmd=run
+if [ $# -gt 0 ]; then
+  case "$1" in
+    run|test|test-asan|bench) cmd="$1"; shift ;;
+    -*) ;;  # options for the game: ./run.sh --window, ./run.sh --headless ...
+    *) usage ;;
+  esac
+fi
+
+dry="${RUN_SH_DRY_RUN:-}"
 JOBS="$(nproc 2>/dev/null || echo 2)"
-cmd="${1:-run}"
-[ $# -gt 0 ] && shift
+
+# Runs (or, dry, prints) one command line.
+go() {
+  if [ -n "$dry" ]; then
+    printf 'run.sh would run:'
+    printf ' %q' "$@"
+    printf '\n'
+    return 0
+  fi
+  "$@"
+}
 
 build() {
   local preset="$1"
+  [ -n "$dry" ] && return 0
+  bash scripts/bootstrap.sh
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$JOBS"
+}
+
+# Without a display and without arguments: one headless quick-play match whose screenshots,
+# report and store stay in the demo directory (kept between runs, so progress carries over).
+# $TAVRIN_DEMO_OPTIONS adds game options (the README check shortens the match with it).
+demo() {
+  local exe="$1"
+  local dir="${TAVRIN_DEMO_DIR:-${TMPDIR:-/tmp}/tavrin-cricket-demo}"
+  echo "run.sh: no display; the bot plays a headless quick-play match (for a window: xvfb-run -a ./run.sh --window)"
+  if [ -z "$dry" ]; then
+    rm -rf "$dir/screenshots"
+    mkdir -p "$dir"
+  fi
+  local status=0
+  go "$exe" --headless --autoplay quick --seed "$(date +%s)" --start-time "$(date +%s)" \
+    --data-dir "$dir/data" --screenshots "$dir/screenshots" --screenshot-every 300 \
+    --report "$dir/report.json" ${TAVRIN_DEMO_OPTIONS:-} || status=$?
+  [ -n "$dry" ] && return 0
+  echo "run.sh: screenshots in $dir/screenshots, report $dir/report.json, store in $dir/data"
+  return "$status"
 }
 
 case "$cmd" in
   run)
     build default
     exe=build/desktop/tavrin-cricket
-    if [ ! -x "$exe" ]; then echo "run.sh: $exe was not built" >&2; exit 1; fi
+    if [ -z "$dry" ] && [ ! -x "$exe" ]; then echo "run.sh: $exe was not built" >&2; exit 1; fi
     if [ -z "${DISPLAY:-}" ] && [ $# -eq 0 ]; then
-      echo "run.sh: no display; playing a headless quick-play match (pass --window under xvfb-run for a window)"
-      exec "$exe" --headless --autoplay quick --seed 1 --data-dir "${TMPDIR:-/tmp}/tavrin-cricket-demo"
+      demo "$exe"
+      exit $?
     fi
-    exec "$exe" "$@"
+    go exec "$exe" "$@"
     ;;
   test)
     build default
-    ctest --preset default -j "$JOBS" "$@"
+    go ctest --preset default -j "$JOBS" "$@"
     ;;
   test-asan)
     build asan
-    ctest --preset asan -j "$JOBS" "$@"
+    go ctest --preset asan -j "$JOBS" "$@"
     ;;
   bench)
     build default
-    exec build/bench/tc_bench "$@"
-    ;;
-  *)
-    echo "usage: ./run.sh [run|test|test-asan|bench] [args...]" >&2
-    exit 2
+    go exec build/bench/tc_bench "$@"
     ;;
 esac

@@ -26,9 +26,10 @@ int main(int argc, char** argv) {
     desktop::Autoplay bot(desktop::autoplayConfigFrom(options));
     int status = desktop::runGame(desktop::autoplayRunnerOptions(options), bot.hooks());
     const desktop::AutoplayReport& r = bot.report();
-    std::fprintf(stderr, "tavrin-cricket: autoplay %s: %s, %d/%d in %d balls, %ld frames%s%s\n",
-                 r.mode.c_str(), r.result.c_str(), r.runs, r.wickets, r.balls, r.frames,
-                 r.error.empty() ? "" : "; ", r.error.c_str());
+    std::fprintf(stderr,
+                 "tavrin-cricket: autoplay %s: %s, %d/%d in %d balls, coins %d -> %d, %ld frames%s%s\n",
+                 r.mode.c_str(), r.result.c_str(), r.runs, r.wickets, r.balls, r.coinsBefore,
+                 r.coinsAfter, r.frames, r.error.empty() ? "" : "; ", r.error.c_str());
     return status;
   }
 

@@ -14,6 +14,8 @@ PACKAGES=(
   libcairo2-dev libfreetype-dev libjpeg-dev lame fonts-dejavu-core
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # a virtual display for the window checks (xvfb-run) and its input tool
+  xvfb xauth xdotool
   # the JNI library and the test inside a real JVM (javac, libjvm)
   default-jdk-headless
 )
