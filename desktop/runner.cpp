@@ -57,6 +57,31 @@ void saveScreenshot(const std::string& dir, long frame) {
   if (!renderer->saveScreenshot(path)) engine::log("tavrin-cricket: cannot write %s", path.c_str());
 }
 
+// The remote configuration of the run: the file's values (problems reported, each such key
+// on its default), then the --set values. False when the file cannot be read at all.
+bool readRemoteConfiguration(const RunnerOptions& o, host::RemoteConfig& config) {
+  if (!o.configFile.empty()) {
+    host::RemoteConfigRead read = host::readRemoteConfigFile(o.configFile);
+    if (!read.ok()) {
+      const bool oldForm = o.configFile.find('=') != std::string::npos;
+      std::fprintf(stderr, "tavrin-cricket: %s%s\n", read.error.c_str(),
+                   oldForm ? " (one value is set with --set KEY=VALUE)" : "");
+      return false;
+    }
+    for (const std::string& problem : read.problems)
+      std::fprintf(stderr, "tavrin-cricket: %s\n", problem.c_str());
+    config = std::move(read.values);
+  }
+  for (const auto& [key, value] : o.configOverrides) config[key] = value;
+  return true;
+}
+
+// The call as the log shows it: the analytics key is a credential and stays out.
+std::string loggedCall(const host::HostCallRecord& c) {
+  if (c.method == "analytics.startSession") return c.method + "(...)";
+  return c.toString();
+}
+
 // Puts the game's clock and random sources back when a run ends, on every way out: the
 // injected clock refers to the run's own frame counter, which dies with the run.
 struct InjectionReset {
@@ -80,12 +105,14 @@ int runGame(const RunnerOptions& options, const RunnerHooks& hooks) {
   if (options.seed) GameManager::useSeededRandomSources(*options.seed);
   injectionReset.seeded = options.seed.has_value();
 
-  host::DesktopHost desktopHost(options.hostConfig);
+  host::DesktopHostConfig hostConfig = options.hostConfig;
+  if (!readRemoteConfiguration(options, hostConfig.remoteConfig)) return kBadConfiguration;
+  host::DesktopHost desktopHost(std::move(hostConfig));
   desktopHost.install();
   desktopHost.applyRemoteConfig();
   if (options.logHostCalls) {
     desktopHost.setCallObserver(
-        [](const host::HostCallRecord& c) { engine::log("host: %s", c.toString().c_str()); });
+        [](const host::HostCallRecord& c) { engine::log("host: %s", loggedCall(c).c_str()); });
   }
   RunContext context{options, desktopHost};
   std::optional<long> startTime = options.startTime;

@@ -54,8 +54,11 @@ struct RunnerHooks {
   std::function<void(RunContext&)> atEnd;
 };
 
+/// Exit status of a run whose remote-configuration file cannot be read.
+inline constexpr int kBadConfiguration = 2;
+
 /// Runs the game with `options`; returns the process exit status (0 normal end,
-/// 1 when the view or the launch failed, or what a hook set).
+/// 1 when the view or the launch failed, kBadConfiguration, or what a hook set).
 int runGame(const RunnerOptions& options, const RunnerHooks& hooks = {});
 
 /// Seconds of one frame of a headless run.

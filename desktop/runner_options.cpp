@@ -28,24 +28,6 @@ bool parseFrameSize(const std::string& text, engine::Size& out) {
   return true;
 }
 
-// "KEY=VALUE" for the remote configuration: true/false are Booleans, whole numbers ints,
-// anything else text.
-bool parseConfigEntry(const std::string& text, host::RemoteConfig& config) {
-  std::size_t eq = text.find('=');
-  if (eq == std::string::npos || eq == 0) return false;
-  std::string key = text.substr(0, eq);
-  std::string value = text.substr(eq + 1);
-  int number = 0;
-  if (value == "true" || value == "false") {
-    config[key] = value == "true";
-  } else if (parseNumber(value, number)) {
-    config[key] = number;
-  } else {
-    config[key] = value;
-  }
-  return true;
-}
-
 }  // namespace
 
 bool isAutoplayMode(const std::string& mode) {
@@ -79,13 +61,15 @@ std::string runnerUsage() {
          "  --interstitials          interstitial advertisements are shown\n"
          "  --opponent-score N       match-making accepts a friend's challenge of N runs\n"
          "  --answer-delay N         frames before the host answers (default 1)\n"
-         "  --config KEY=VALUE       override one remote-configuration value\n"
+         "  --config FILE            the remote configuration (default config/remote_config.json)\n"
+         "  --set KEY=VALUE          override one remote-configuration value\n"
          "  --help                   this text\n";
 }
 
 ParseResult parseRunnerOptions(const std::vector<std::string>& args) {
   ParseResult result;
   RunnerOptions& o = result.options;
+  o.configFile = host::defaultRemoteConfigPath();
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& out) {
@@ -222,9 +206,15 @@ ParseResult parseRunnerOptions(const std::vector<std::string>& args) {
         break;
       }
     } else if (a == "--config") {
+      if (!value(o.configFile)) break;
+      if (o.configFile.empty()) {
+        result.error = "--config wants a file";
+        break;
+      }
+    } else if (a == "--set") {
       if (!value(v)) break;
-      if (!parseConfigEntry(v, o.hostConfig.remoteConfig)) {
-        result.error = "--config wants KEY=VALUE, got \"" + v + "\"";
+      if (std::string why = host::applyRemoteConfigSetting(v, o.configOverrides); !why.empty()) {
+        result.error = "--set " + why;
         break;
       }
     } else {

@@ -56,6 +56,11 @@ struct RunnerOptions {
   std::optional<int> autoplaySkill;
   /// How the desktop host answers (video, network, purchases, ...).
   host::DesktopHostConfig hostConfig;
+  /// The remote-configuration file read at launch (the command line sets the project's own
+  /// unless --config names another); empty: hostConfig.remoteConfig as it stands.
+  std::string configFile;
+  /// --set KEY=VALUE values, checked against the catalogue; they win over the file's.
+  host::RemoteConfig configOverrides;
   /// "--help" was given.
   bool showHelp = false;
 };

@@ -40,7 +40,7 @@ void setAnalytics(AnalyticsBridge* bridge) { g_installedBridge = bridge; }
 std::string analyticsAppKey() {
   if (!g_appKeyOverride.empty()) return g_appKeyOverride;
   if (const char* env = std::getenv(kAnalyticsAppKeyEnv); env && *env) return env;
-  return kDefaultAnalyticsAppKey;
+  return std::string();
 }
 
 void setAnalyticsAppKey(const std::string& key) { g_appKeyOverride = key; }

@@ -33,14 +33,12 @@ AnalyticsBridge& analytics();
 /// Installs `bridge` (not owned; it must outlive its installation). Null restores the default.
 void setAnalytics(AnalyticsBridge* bridge);
 
-/// The application key used when no other is configured.
-inline constexpr const char* kDefaultAnalyticsAppKey = "QX4TWLNB8ZRA3KVMJ6EH";
-/// Environment variable that overrides the default key (builds and runs that must not
-/// report under the shipped key set it).
+/// Environment variable that sets the key when the host's configuration gives none.
 inline constexpr const char* kAnalyticsAppKeyEnv = "TC_ANALYTICS_APP_KEY";
 
-/// The analytics application key: the value given to setAnalyticsAppKey, else a non-empty
-/// $TC_ANALYTICS_APP_KEY, else kDefaultAnalyticsAppKey.
+/// The analytics application key: the value given to setAnalyticsAppKey (the host's
+/// configuration), else a non-empty $TC_ANALYTICS_APP_KEY, else empty. The key is a
+/// setting, not built in: the shipped value lives in the host's configuration file.
 std::string analyticsAppKey();
 /// Sets the key (for example from the host's configuration); an empty text clears the override.
 void setAnalyticsAppKey(const std::string& key);

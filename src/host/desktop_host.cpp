@@ -20,38 +20,15 @@ std::string HostCallRecord::toString() const {
 }
 
 RemoteConfig desktopRemoteConfig() {
-  using S = std::string;
-  return {
-      {"isFBEnabled", true},
-      {"isGreedyGameOn", false},
-      {"isBee7SDKOn", false},
-      {"isBee7WallVisible", false},
-      {"EnergyRefillAmountV19", 10},
-      {"EnergyRefillSecondsV19", 300},
-      {"EnergylossperplayV19_tr", 20},
-      {"EnergylossperplayV19_qp", 10},
-      {"EnergylossperplayV19_ch", 10},
-      {"EnergyRefillOnVideo", 25},
-      {"fb_invite_energy_gain", 10},
-      {"CoinsForFullEnergy", 200},
-      {"CoinsOnVideoWatch", 300},
-      {"CoinsForNbrStart", 50},
-      {"CoinsForNbrMultiplier", 2},
-      {"BallGapBetweenIngameAds", 18},
-      {"IncentOn", true},
-      {"isHonorOn", false},
-      {"tournament_available", true},
-      {"isRewardOn", false},
-      {"bee7_bubble_index", 1},
-      {"fb_login_show_probability", 5},
-      {"fb_login_coins_reward", 1000},
-      {"fb_invite_out_of_energy_probability", 50},
-      {"fb_login_msg_str", S("Log in to play with your friends\nand get 1000 VuduDarav free!")},
-      {"fb_login_button_str", S("LOG IN")},
-      {"fb_invite_button_str", S("INVITE FRIENDS")},
-      {"fb_invite_response_str_single", S("Thanks! Your friend has been invited.")},
-      {"fb_invite_response_str_multiple", S("Thanks! Your friends have been invited.")},
-  };
+  static const RemoteConfig config = [] {
+    const std::string path = defaultRemoteConfigPath();
+    RemoteConfigRead read = path.empty() ? RemoteConfigRead{remoteConfigDefaults(), {}, {}}
+                                         : readRemoteConfigFile(path);
+    if (!read.ok()) engine::log("DesktopHost: %s; the defaults are used", read.error.c_str());
+    for (const std::string& p : read.problems) engine::log("DesktopHost: %s", p.c_str());
+    return read.values;
+  }();
+  return config;
 }
 
 int DesktopHost::coinsForPack(int pack) {
@@ -64,7 +41,7 @@ int DesktopHost::coinsForPack(int pack) {
 DesktopHost::DesktopHost(Config config) : m_config(std::move(config)) {}
 
 DesktopHost::~DesktopHost() {
-  if (m_installed) uninstall();
+  if (m_installed || m_setAppKey) uninstall();
 }
 
 void DesktopHost::install() {
@@ -89,12 +66,21 @@ void DesktopHost::uninstall() {
   }
   if (&advertisingKit() == &m_adKit) setAdvertisingKit(nullptr);
   if (&analytics() == &m_analytics) setAnalytics(nullptr);
+  if (m_setAppKey) setAnalyticsAppKey("");
+  m_setAppKey = false;
   m_installed = false;
 }
 
 void DesktopHost::applyRemoteConfig() {
   engine::Store& store = engine::Store::shared();
   for (const auto& [key, value] : m_config.remoteConfig) {
+    if (key == kAnalyticsAppKeySetting) {
+      if (const std::string* appKey = std::get_if<std::string>(&value)) {
+        setAnalyticsAppKey(*appKey);
+        m_setAppKey = true;
+      }
+      continue;
+    }
     if (const bool* b = std::get_if<bool>(&value)) store.setBool(key, *b);
     else if (const int* i = std::get_if<int>(&value)) store.setInt(key, *i);
     else store.setString(key, std::get<std::string>(value));

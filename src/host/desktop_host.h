@@ -26,6 +26,7 @@
 #include "engine/java_call.h"
 #include "host/advertising_kit.h"
 #include "host/analytics.h"
+#include "host/remote_config.h"
 
 namespace host {
 
@@ -38,15 +39,12 @@ struct HostCallRecord {
   std::string toString() const;
 };
 
-/// A value of the remote configuration the host writes into the store.
-using RemoteConfigValue = std::variant<bool, int, std::string>;
-using RemoteConfig = std::map<std::string, RemoteConfigValue>;
-
 /// What a purchase request ends with.
 enum class PurchaseOutcome { Succeed, Cancel, Fail };
 
-/// The remote configuration a desktop run starts with: energy, prices and feature
-/// switches that make every screen reachable.
+/// The remote configuration a desktop run starts with: the project's configuration file
+/// (energy, prices and feature switches that make every screen reachable), read once; the
+/// catalogue's defaults where it cannot be read.
 RemoteConfig desktopRemoteConfig();
 
 /// How the desktop host answers.
@@ -112,7 +110,9 @@ class DesktopHost {
   Config& config() { return m_config; }
   const Config& config() const { return m_config; }
 
-  /// Writes config().remoteConfig into the engine store, as the host does at every launch.
+  /// Writes config().remoteConfig into the engine store, as the host does at every launch;
+  /// the analytics application key (a host setting, kept out of the store) becomes the
+  /// session's key.
   void applyRemoteConfig();
 
   /// Per-frame hook: advances one frame and delivers the answers that are due, in the
@@ -183,6 +183,7 @@ class DesktopHost {
 
   Config m_config;
   bool m_installed = false;
+  bool m_setAppKey = false;  // applyRemoteConfig set the analytics key; uninstall clears it
   long m_frame = 0;
   std::deque<PendingAnswer> m_pending;
   std::vector<HostCallRecord> m_calls;

@@ -22,3 +22,8 @@ execute_process(COMMAND ${EXE} --frames nope RESULT_VARIABLE rc2 OUTPUT_QUIET ER
 if(NOT rc2 EQUAL 2 OR NOT err2 MATCHES "--frames wants")
   message(FATAL_ERROR "a bad option must fail with status 2 and say why; got ${rc2}: ${err2}")
 endif()
+execute_process(COMMAND ${EXE} --headless --frames 1 --data-dir ${OUT}/data --config ${OUT}/no-such.json
+                RESULT_VARIABLE rc3 OUTPUT_QUIET ERROR_VARIABLE err3)
+if(NOT rc3 EQUAL 2 OR NOT err3 MATCHES "no-such.json: cannot be read")
+  message(FATAL_ERROR "a configuration file that cannot be read must fail with status 2 and say so; got ${rc3}: ${err3}")
+endif()

@@ -41,9 +41,9 @@ TEST(RunnerOptions, ReadsEveryOption) {
                                "--start-time", "1700000000", "--autoplay", "quick", "--report",
                                "r.json", "--log-host-calls", "--no-video", "--offline",
                                "--purchase", "cancel", "--interstitials", "--opponent-score",
-                               "77", "--answer-delay", "0", "--config", "IncentOn=false",
-                               "--config", "CoinsOnVideoWatch=+25", "--config",
-                               "fb_login_button_str=LOG IN=NOW"});
+                               "77", "--answer-delay", "0", "--set", "IncentOn=false",
+                               "--set", "CoinsOnVideoWatch=+25", "--set",
+                               "fb_login_button_str=LOG IN=NOW", "--config", "designer.json"});
   ASSERT_TRUE(r.ok()) << r.error;
   const RunnerOptions& o = r.options;
   EXPECT_TRUE(o.headless);
@@ -65,12 +65,19 @@ TEST(RunnerOptions, ReadsEveryOption) {
   EXPECT_TRUE(o.hostConfig.interstitialAvailable);
   EXPECT_EQ(o.hostConfig.opponentScore, 77);
   EXPECT_EQ(o.hostConfig.answerDelayFrames, 0);
-  const host::RemoteConfig& rc = o.hostConfig.remoteConfig;
+  const host::RemoteConfig& rc = o.configOverrides;
   EXPECT_EQ(rc.at("IncentOn"), host::RemoteConfigValue(false));
   EXPECT_EQ(rc.at("CoinsOnVideoWatch"), host::RemoteConfigValue(25));
   EXPECT_EQ(rc.at("fb_login_button_str"), host::RemoteConfigValue(std::string("LOG IN=NOW")));
-  // Values not overridden keep the desktop defaults.
-  EXPECT_EQ(rc.at("EnergyRefillSecondsV19"), host::RemoteConfigValue(300));
+  EXPECT_EQ(rc.size(), 3u) << "values not set keep the file's";
+  EXPECT_EQ(o.configFile, "designer.json");
+}
+
+TEST(RunnerOptions, TheProjectsConfigurationFileIsReadUnlessAnotherIsNamed) {
+  auto r = parseRunnerOptions({});
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(r.options.configFile, host::defaultRemoteConfigPath());
+  EXPECT_TRUE(std::filesystem::exists(r.options.configFile)) << r.options.configFile;
 }
 
 TEST(RunnerOptions, DrawAllFramesIsOffUnlessAsked) {
@@ -125,8 +132,13 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--purchase", "maybe"}, "--purchase wants"},
                       BadCase{{"--answer-delay", "-1"}, "--answer-delay wants"},
                       BadCase{{"--opponent-score", "x"}, "--opponent-score wants"},
-                      BadCase{{"--config", "novalue"}, "--config wants"},
-                      BadCase{{"--config", "=3"}, "--config wants"},
+                      BadCase{{"--config", ""}, "--config wants a file"},
+                      BadCase{{"--set", "novalue"}, "--set wants KEY=VALUE"},
+                      BadCase{{"--set", "=3"}, "--set wants KEY=VALUE"},
+                      BadCase{{"--set", "CoinsForEverything=3"}, "CoinsForEverything: not a key"},
+                      BadCase{{"--set", "IncentOn=yes"}, "IncentOn: wants true or false"},
+                      BadCase{{"--set", "CoinsOnVideoWatch=lots"}, "CoinsOnVideoWatch: wants a whole number"},
+                      BadCase{{"--set", "CoinsForNbrMultiplier=0"}, "wants 1 to 100, not 0"},
                       BadCase{{"--start-time", "yesterday"}, "--start-time wants"}));
 
 class HeadlessRun : public ::testing::Test {
@@ -170,6 +182,56 @@ TEST_F(HeadlessRun, RunsTheFramesAskedForWithTheHostInstalledAndScreenshots) {
   }
   EXPECT_FALSE(std::filesystem::exists(dir / "shots" / "frame_000030.png"));
   EXPECT_TRUE(std::filesystem::exists(dir / "data" / engine::Store::kFileName));
+}
+
+TEST_F(HeadlessRun, TheConfigurationFileReachesTheStoreWithFaultyKeysOnTheirDefaults) {
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path file = dir / "designer.json";
+  std::ofstream(file) << "{\n  \"CoinsOnVideoWatch\": 120,\n  \"CoinsForNbrStart\": \"60\",\n"
+                         "  \"CoinsForEverything\": 1,\n  \"IncentOn\": true\n}\n";
+  // What an earlier run left: the faulty key must not keep it, the player's coins must stay.
+  engine::Store& store = engine::Store::shared();
+  store.setLocation(options.dataDir);
+  store.setInt("CoinsForNbrStart", 999);
+  store.setInt("GDS_MyVuduDarav", 4321);
+  store.flush();
+  options.frames = 2;
+  options.configFile = file.string();
+  options.configOverrides = {{"IncentOn", false}};
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(desktop::runGame(options), 0);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("designer.json:3: CoinsForNbrStart: wants a whole number"), std::string::npos) << err;
+  EXPECT_NE(err.find("designer.json:4: CoinsForEverything: not a key"), std::string::npos) << err;
+  EXPECT_EQ(store.getInt("CoinsOnVideoWatch"), 120);
+  EXPECT_EQ(store.getInt("CoinsForNbrStart"), 50);
+  EXPECT_FALSE(store.getBool("IncentOn", true)) << "--set wins over the file";
+  EXPECT_EQ(store.getInt("EnergyRefillSecondsV19", -1), 0) << "a key the file leaves out is on its default";
+  EXPECT_EQ(store.getInt("GDS_MyVuduDarav"), 4321);
+}
+
+TEST_F(HeadlessRun, AConfigurationFileThatCannotBeReadStopsTheRunBeforeItStarts) {
+  struct Case {
+    const char* text;  // null: no file at all
+    const char* says;
+  };
+  for (const Case& c : {Case{nullptr, "cannot be read"},
+                        Case{"{\n  \"IncentOn\": true\n  \"isHonorOn\": true\n}", ":3: expected a , or the closing }"}}) {
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path file = dir / "broken.json";
+    std::filesystem::remove(file);
+    if (c.text) std::ofstream(file) << c.text;
+    options.configFile = file.string();
+    options.frames = 5;
+    bool launched = false;
+    desktop::RunnerHooks hooks;
+    hooks.afterLaunch = [&](desktop::RunContext&) { launched = true; };
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(desktop::runGame(options, hooks), desktop::kBadConfiguration);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(c.says), std::string::npos) << err;
+    EXPECT_FALSE(launched);
+  }
 }
 
 TEST_F(HeadlessRun, AHookCanStopTheRunAndSetItsStatus) {
@@ -239,7 +301,10 @@ TEST_F(HeadlessRun, GameTalksToTheDesktopHostAcrossLaunchBackgroundAndForeground
   };
   EXPECT_EQ(desktop::runGame(options, hooks), 0);
   EXPECT_TRUE(pausedInBackground);
-  const std::string start = "analytics.startSession(\"" + host::analyticsAppKey() + "\")";
+  // The session runs under the key of the configuration file.
+  const std::string fileKey =
+      std::get<std::string>(host::desktopRemoteConfig().at(host::kAnalyticsAppKeySetting));
+  const std::string start = "analytics.startSession(\"" + fileKey + "\")";
   EXPECT_EQ(calls, (std::vector<std::string>{"analytics.setEventLoggingEnabled(true)",
                                              "analytics.setDebugLogEnabled(true)", start,
                                              "analytics.endSession()", start,

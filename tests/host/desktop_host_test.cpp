@@ -422,19 +422,32 @@ TEST(DesktopRemoteConfig, ReachesTheEnergyAndAdvertisingScreens) {
   EXPECT_TRUE(std::get<bool>(rc.at("IncentOn")));
 }
 
-TEST(AnalyticsAppKey, OverrideThenEnvironmentThenDefault) {
+TEST(AnalyticsAppKey, ConfiguredThenEnvironmentThenNone) {
   unsetenv(host::kAnalyticsAppKeyEnv);
   host::setAnalyticsAppKey("");
-  EXPECT_EQ(host::analyticsAppKey(), "QX4TWLNB8ZRA3KVMJ6EH");
+  EXPECT_EQ(host::analyticsAppKey(), "") << "no key is built into the code";
   setenv(host::kAnalyticsAppKeyEnv, "", 1);
-  EXPECT_EQ(host::analyticsAppKey(), "QX4TWLNB8ZRA3KVMJ6EH");
+  EXPECT_EQ(host::analyticsAppKey(), "");
   setenv(host::kAnalyticsAppKeyEnv, "ENVKEY", 1);
   EXPECT_EQ(host::analyticsAppKey(), "ENVKEY");
   host::setAnalyticsAppKey("SETKEY");
   EXPECT_EQ(host::analyticsAppKey(), "SETKEY");
   host::setAnalyticsAppKey("");
   unsetenv(host::kAnalyticsAppKeyEnv);
-  EXPECT_EQ(host::analyticsAppKey(), "QX4TWLNB8ZRA3KVMJ6EH");
+  EXPECT_EQ(host::analyticsAppKey(), "");
+}
+
+TEST_F(DesktopHostTest, TheConfiguredAnalyticsKeyStartsTheSessionAndStaysOutOfTheStore) {
+  host::DesktopHost::Config config;
+  config.remoteConfig = {{host::kAnalyticsAppKeySetting, std::string("FILEKEY")}};
+  {
+    host::DesktopHost desktop(config);
+    desktop.install();
+    desktop.applyRemoteConfig();
+    EXPECT_EQ(host::analyticsAppKey(), "FILEKEY");
+    EXPECT_FALSE(engine::Store::shared().hasKey(host::kAnalyticsAppKeySetting));
+  }
+  EXPECT_EQ(host::analyticsAppKey(), "") << "the host takes its key with it";
 }
 
 TEST(DefaultKits, LogAndDoNothingElse) {
