@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "desktop/events_log.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
@@ -110,11 +111,20 @@ int runGame(const RunnerOptions& options, const RunnerHooks& hooks) {
   host::DesktopHost desktopHost(std::move(hostConfig));
   desktopHost.install();
   desktopHost.applyRemoteConfig();
-  if (options.logHostCalls) {
-    desktopHost.setCallObserver(
-        [](const host::HostCallRecord& c) { engine::log("host: %s", loggedCall(c).c_str()); });
-  }
   RunContext context{options, desktopHost};
+  EventsLog events;
+  {
+    std::string error;
+    if (!events.open(engine::FileUtils::shared().getWritablePath() + kEventsLogName, &error)) {
+      std::fprintf(stderr, "tavrin-cricket: the data directory cannot be written (%s)\n", error.c_str());
+      desktopHost.uninstall();
+      return 1;
+    }
+  }
+  desktopHost.setCallObserver([&](const host::HostCallRecord& c) {
+    if (options.logHostCalls) engine::log("host: %s", loggedCall(c).c_str());
+    events.append(c, context.frame, GameManager::getServerTimeStamp());
+  });
   std::optional<long> startTime = options.startTime;
   if (!startTime && options.headless) startTime = kHeadlessStartTime;
   if (startTime) {
@@ -210,6 +220,7 @@ int runGame(const RunnerOptions& options, const RunnerHooks& hooks) {
   engine::Store::shared().flush();
   director.reset();
   GameManager::purgeSharedGameManager();
+  desktopHost.setCallObserver(nullptr);
   desktopHost.uninstall();
   return context.exitStatus;
 }
