@@ -187,6 +187,8 @@ void GameLayer_Cric::StartGame(const int&, bool) {
   SetLevelState(LS_NEW_BALL);
   PlaceFiguresAtMatchStart();
 
+  // A power-up saved with the innings is still in force: its HUD icon comes back.
+  if (m_matchResumed) showPowerUpIcon();
   if (g->playType == 1 && m_matchResumed)
     cb_go(nullptr);
   else if (g->playType == 1)

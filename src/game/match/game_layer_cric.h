@@ -407,6 +407,32 @@ class GameLayer_Cric : public BaseLayer, public MatchCore {
   void onIsFBLoggedInStatusChange(engine::Ref* object);
   void fBLoginScreenRemoved(engine::Ref* object);
 
+  // ---- Spin wheel (screen 7) and power-ups ---------------------------------------------------
+
+  /// Fills `wheel` (not owned, the screen's) with six segments of a drawn layout; the wheel
+  /// is ready to spin.
+  void loadWheel(engine::Sprite* wheel);
+  /// SPIN: turns the wheel once (only while it is ready); every press dims the button.
+  void cb_spin_wheel(engine::Ref* sender);
+  /// The wheel stopped: the prize of its segment is paid or put in force and shown.
+  void rotationFinished(engine::Node* wheel);
+  /// The screen's full-size button: once the prize is shown, a tap closes the screen.
+  void wheelScreenTouched(engine::Ref* sender);
+  /// The HUD icon of the power-up in force (kinds 1, 5, 6; nothing for others).
+  void showPowerUpIcon();
+
+  // ---- Mini challenges (screens 9 to 11) -----------------------------------------------------
+
+  /// Shows the alert and starts its bounce.
+  void showChallangeAlert();
+  /// ACCEPT and CANCEL of the offer card (state 7, no overlay).
+  void acceptChallange(engine::Ref* sender);
+  void cancelChallenge(engine::Ref* sender);
+  /// The HUD panel of the running challenge (grey until it counts).
+  void showChallangeData();
+  /// The panel shows what is left; a challenge won or lost ends with its card.
+  void updateChallangeData();
+
   // ======== Node members (not owned; children of this layer's subtree) ==========================
   // Built once per layer (init and LoadLevelImages) and kept until the layer goes, unless a
   // comment says otherwise.
@@ -470,8 +496,8 @@ class GameLayer_Cric : public BaseLayer, public MatchCore {
   engine::Label* m_tapHint = nullptr;
   /// Not owned: children of this layer, by add-on number; null for one not used this match.
   engine::Sprite* m_addonIcons[3] = {};
-  /// Not owned: child of this layer while a power-up is in force (endOfOverChecks removes and
-  /// clears it); nothing builds it yet.
+  /// Not owned: child of this layer while a power-up is in force (showPowerUpIcon builds it,
+  /// endOfOverChecks removes and clears it).
   engine::Sprite* m_powerUpIcon = nullptr;
 
   /// This match continues a saved tournament innings (set at match start).
@@ -498,7 +524,12 @@ class GameLayer_Cric : public BaseLayer, public MatchCore {
   /// this layer (a tournament that is not versus; null otherwise).
   engine::MenuItem* m_challengeAlert = nullptr;
   engine::Sprite* m_challengeAlertShadow = nullptr;
-  /// Not owned: the running challenge's panel and labels; nothing builds them yet.
+  /// Where the alert stands on the HUD when it is not bouncing (known from its first show).
+  engine::Vec2 m_challengeAlertHome;
+  bool m_challengeAlertHomeKnown = false;
+  /// Not owned: the running challenge's panel (a child of this layer) and its two labels
+  /// (children of the panel); built by showChallangeData, removed and cleared by
+  /// removeChallange.
   engine::Sprite* m_challengePanel = nullptr;
   engine::Label* m_challengeTargetLabel = nullptr;
   engine::Label* m_challengeBallsLabel = nullptr;

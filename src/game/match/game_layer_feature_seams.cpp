@@ -4,14 +4,6 @@
 // the real ones in a file of the feature's own (as match/features/ holds the message screens)
 // and deletes them from this file.
 //
-//   Mini challenges (tournament only):
-//     initChallange         at the scene build: start the wait for the first offer.
-//     checkChallangePopup   after every score update: show the bouncing HUD alert when due.
-//     showChallangeMsg      the alert tapped: draw a challenge and open screen 9 (offer).
-//     countChallengeRuns    a scoring ball of a running challenge: count it, refresh the panel,
-//     countChallengeBall    a ball that counts: same; either may end it with screen 10 or 11.
-//     removeChallange       a wicket (also the review's and extra wicket's exits): end any
-//                           running challenge and restart the wait.
 //   No-ball review:
 //     openNoBallReview      a wicket with wickets left: open screen 12 and return true, or
 //                           false so the next batsman comes in (afterWicket).
@@ -19,8 +11,6 @@
 //   Extra wicket:
 //     openExtraWicketOffer  the last wicket: open screen 13 and return true, or false so the
 //                           innings ends (LS_MATCH_LOST).
-//   Surprise spin wheel:
-//     openSpinWheel         the end-of-over special moment: open screen 7.
 //   Social login over a result screen (addMsgScreen shows the prompt once it exists):
 //     onIsFBLoggedInStatusChange  "isFBLoggedInStatus": store the log-in, pay its reward,
 //                                 refresh the coin label.
@@ -37,21 +27,12 @@
 void GameLayer_Cric::addObservers() {}
 void GameLayer_Cric::removeObservers() {}
 
-// ==== Mini challenges =============================================================================
 
-void GameLayer_Cric::initChallange() {}
-void GameLayer_Cric::checkChallangePopup() {}
-void GameLayer_Cric::showChallangeMsg(engine::Ref*) {}
-void GameLayer_Cric::countChallengeRuns(int, int) {}
-void GameLayer_Cric::countChallengeBall() {}
-void GameLayer_Cric::removeChallange() {}
-
-// ==== No-ball review, extra wicket, spin wheel ====================================================
+// ==== No-ball review, extra wicket ==============================================================
 
 bool GameLayer_Cric::openNoBallReview() { return false; }
 void GameLayer_Cric::backButtonOnNoBallReview() {}
 bool GameLayer_Cric::openExtraWicketOffer() { return false; }
-void GameLayer_Cric::openSpinWheel() {}
 
 // ==== Social login over a result screen ===========================================================
 

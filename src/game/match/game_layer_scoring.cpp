@@ -10,6 +10,7 @@
 #include "engine/sprite.h"
 #include "game/manager/game_manager.h"
 #include "game/manager/store_keys.h"
+#include "game/match/features/spin_wheel.h"
 #include "game/match/game_layer_cric.h"
 #include "game/match/side_table.h"
 
@@ -232,16 +233,7 @@ void GameLayer_Cric::checkForSpMoments(int) {
   GameManager* g = gm();
   if (g->isChallengeWithFriend || addOnOn(kAddOnRuns15x)) return;
 
-  int boundaries = 0;
-  int fourRun = 0, sixRun = 0, bestFourRun = 0, bestSixRun = 0;
-  for (int v : boundries_on_ball) {
-    if (v == 4 || v == 6) ++boundaries;
-    fourRun = v == 4 ? fourRun + 1 : 0;
-    sixRun = v == 6 ? sixRun + 1 : 0;
-    bestFourRun = std::max(bestFourRun, fourRun);
-    bestSixRun = std::max(bestSixRun, sixRun);
-  }
-  if (bestFourRun >= 4 || bestSixRun >= 3 || boundaries > 4) {
+  if (spinwheel::isSpecialOver(boundries_on_ball)) {
     isPWShownFirstTime = true;
     openSpinWheel();
   }

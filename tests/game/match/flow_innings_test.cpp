@@ -85,8 +85,9 @@ TEST_F(FlowTest, ATournamentHasNoTargetAndEndsOnlyWhenTheWicketsAreGone) {
   ASSERT_NE(l, nullptr);
   ASSERT_EQ(l->m_maxBalls, 600);
   std::vector<int> states;
-  playBalls({Ball::Six, Ball::Four, Ball::Six, Ball::Six, Ball::Four, Ball::Two, Ball::Six});
-  EXPECT_EQ(l->m_curScore, 34);
+  // An over of four boundaries with no run of them: it earns no spin of the wheel.
+  playBalls({Ball::Six, Ball::Four, Ball::Two, Ball::Six, Ball::Four, Ball::Two, Ball::Six});
+  EXPECT_EQ(l->m_curScore, 30);
   EXPECT_EQ(l->m_levelState, LS_NEW_BALL);
   EXPECT_TRUE(GameManager::IsTournamentSaved()) << "saved at the over end";
 

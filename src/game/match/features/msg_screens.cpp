@@ -1,8 +1,8 @@
 // The message screens over the match: addMsgScreen builds screen `id` (1 to 17) on a screen
 // layer of its own (tag 1111, z 6) with its menu (tag 1000) and pauses the match while it is
-// up; removeMsgScreen takes it down and resumes. The screens of the feature work that comes
-// later (the spin wheel, the mini-challenge cards, the no-ball review and the extra-wicket
-// offer) have first forms here that keep their ids, the pausing and the way out.
+// up; removeMsgScreen takes it down and resumes. The spin wheel and the mini-challenge cards
+// are built by their features' files (msg_screens.h); the no-ball review and the
+// extra-wicket offer have first forms here that keep their ids, the pausing and the way out.
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -383,26 +383,11 @@ class Screens {
     if (g->isGreedyGameEnabled()) GreedyGameSDK::fetchAdHead("float-1223");
   }
 
-  // ---- first forms of the feature screens -----------------------------------------------------
+  // ---- the feature screens -------------------------------------------------------------------
 
-  void spinWheel() {
-    lay.standardPanel("SURPRISE");
-    lay.sprite("sp_event_wheel.png", 320, 470, 2)->setScale(0.8f);
-    lay.button("RESUME", call(&L, &GameLayer_Cric::cb_resume), 320, 95);
-  }
-
-  void challengeOffer() {
-    lay.standardPanel("CHALLENGE");
-    lay.label("Are you ready?", 30, kWhite, 320, lay.panelTop() - 100, 3);
-    lay.button("CANCEL", call(&L, &GameLayer_Cric::cb_resume), 320, 95);
-  }
-
-  void challengeResult(bool won) {
-    lay.standardPanel("CHALLENGE");
-    lay.label(won ? "You won the challenge." : "You lost the challenge", 30, kWhite, 320, 470, 3, 480);
-    lay.button("RESUME", call(&L, &GameLayer_Cric::cb_resume), 320, 95);
-    g->showVB(lay.screen(), won ? MSG_MINI_CH_PASSED : MSG_MINI_CH_FAILED);
-  }
+  void spinWheel() { buildSpinWheel(L, lay); }
+  void challengeOffer() { buildChallengeOffer(L, lay); }
+  void challengeResult(bool won) { buildChallengeResult(L, lay, won); }
 
   void noBallReview() {
     lay.standardPanel("NO BALL REVIEW");
