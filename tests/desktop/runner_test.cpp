@@ -347,6 +347,8 @@ TEST_F(HeadlessRun, OnlyScreenshottedFramesAndTheLastAreDrawnAndTheirPicturesAre
     options.frames = 1000;
     options.drawAllFrames = drawAll;
     options.screenshotDir = (dir / shots).string();
+    // Each run is a first launch (the first menu of a day shows its daily bonus).
+    options.dataDir = (dir / (shots + "_data")).string();
     options.screenshotEvery = 10;
     desktop::RunnerHooks hooks;
     hooks.afterFrame = [&](desktop::RunContext& c) {

@@ -136,6 +136,27 @@ namespace {
 double W(Canvas& c) { return c.width(); }
 double H(Canvas& c) { return c.height(); }
 
+// Main-menu spacing the pictures answer for (the menu places these buttons closer than
+// their picture sizes): the share of a mode button's height left clear above and below,
+// the tournament plate's top and height as shares of its picture, and the disk of a
+// drop-down member as a share of its picture.
+constexpr double kModeButtonBand = 0.07;
+constexpr double kTournamentPlateTop = 0.04;
+constexpr double kTournamentPlateShare = 0.78;
+constexpr double kDropDownDisk = 0.66;
+constexpr double kLogoDrawnShare = 0.7;
+
+// `inner` drawn scaled by `share` about the picture's centre, the rest left clear.
+Painter inset(Painter inner, double share) {
+  return [inner, share](Canvas& c) {
+    cairo_save(c.cr());
+    cairo_translate(c.cr(), W(c) * (1 - share) / 2, H(c) * (1 - share) / 2);
+    cairo_scale(c.cr(), share, share);
+    inner(c);
+    cairo_restore(c.cr());
+  };
+}
+
 // A rounded plate with a soft border, for value boxes and captions.
 void plate(Canvas& c, Rgb base, double alpha = 1.0, double radiusFactor = 0.3) {
   double w = W(c), h = H(c), r = std::min(w, h) * radiusFactor;
@@ -236,6 +257,12 @@ std::map<std::string, Painter> build() {
       iconButton(c, rgb(base), true, [&](double x, double y, double s) { glyph(c, x, y, s); });
     };
   };
+  auto dropDownPair = [&](const std::string& normal, const std::string& pressed, unsigned base,
+                          std::function<void(Canvas&, double, double, double)> glyph) {
+    roundPair(normal, pressed, base, glyph);
+    m[normal] = inset(m[normal], kDropDownDisk);
+    m[pressed] = inset(m[pressed], kDropDownDisk);
+  };
 
   // ---- plain buttons (the game writes their captions) ----
   btn("n_btn_small.png", "n_btn_small_2.png", kGreen);
@@ -252,12 +279,21 @@ std::map<std::string, Painter> build() {
   };
   for (int pressed = 0; pressed < 2; ++pressed) {
     m[pressed ? "btn_main_menu_2.png" : "btn_main_menu.png"] = [pressed](Canvas& c) {
-      c.button(0, 0, W(c), H(c), rgb(kSky), pressed);
-      // A round seat where the menu puts the mode icon: (0.95 x the icon's 80 px, 0.57 h).
-      c.fillCircle(76, H(c) * 0.43 + (pressed ? 2 : 0), H(c) * 0.34, rgb(kNavy), 0.85);
+      // The menu stacks these 0.95 of their height apart: the plate leaves a clear band
+      // above and below so two stacked buttons stand apart.
+      const double band = kModeButtonBand * H(c);
+      c.button(0, band, W(c), H(c) - 2 * band, rgb(kSky), pressed);
+      // A round seat where the menu puts the mode icon: (0.95 x the icon's 64 px, 0.57 h),
+      // clear of the captions, which begin at a quarter of the width.
+      c.fillCircle(61, H(c) * 0.43 + (pressed ? 2 : 0), H(c) * 0.29, rgb(kNavy), 0.85);
     };
     m[pressed ? "btn_tournament_2.png" : "btn_tournament_1.png"] = [pressed](Canvas& c) {
-      double w = W(c), h = H(c);
+      // It stands 0.95 of a quick-play button's height above that button: its plate keeps to
+      // the upper part of the picture, clear of the button below.
+      double w = W(c), h = H(c) * kTournamentPlateShare;
+      const double top = kTournamentPlateTop * H(c);
+      cairo_save(c.cr());
+      cairo_translate(c.cr(), 0, top);
       c.button(0, 0, w, h, rgb(kGold), pressed);
       double dy = pressed ? 2 : 0;
       // A trophy on the left, the title on the right.
@@ -275,6 +311,7 @@ std::map<std::string, Painter> build() {
       c.strokePath(gold, 5);
       c.outlinedText("TOURNAMENT", w * 0.6, h * 0.36 + dy, h * 0.2, {1, 1, 1}, rgb(kInk), 2.5);
       c.outlinedText("WIN REAL PRIZES", w * 0.6, h * 0.62 + dy, h * 0.11, rgb(kInk), lighter(rgb(kGold), 0.4), 1);
+      cairo_restore(c.cr());
     };
   }
   btn("n_icon_inapp_bg.png", "n_icon_inapp_bg_2.png", 0x3C8FE0);
@@ -315,16 +352,16 @@ std::map<std::string, Painter> build() {
     for (int i = 0; i < 3; ++i)
       c.fillRect(x - s * 0.17, y - s * 0.1 + i * s * 0.09, s * 0.34, s * 0.04, rgb(kOrange));
   });
-  roundPair("btn_settings.png", "btn_settings_2.png", 0x5A6F8A, [](Canvas& c, double x, double y, double s) {
+  dropDownPair("btn_settings.png", "btn_settings_2.png", 0x5A6F8A, [](Canvas& c, double x, double y, double s) {
     c.starPath(x, y, s * 0.3, s * 0.22, 8, 0.2);
     c.colour({1, 1, 1});
     cairo_fill(c.cr());
     c.fillCircle(x, y, s * 0.1, rgb(0x5A6F8A));
   });
-  roundPair("btn_help.png", "btn_help_2.png", kBlue, [](Canvas& c, double x, double y, double s) {
+  dropDownPair("btn_help.png", "btn_help_2.png", kBlue, [](Canvas& c, double x, double y, double s) {
     c.outlinedText("?", x, y, s * 0.55, {1, 1, 1}, rgb(kNavy), 2);
   });
-  roundPair("btn_edit_profile.png", "btn_edit_profile_2.png", kBlue, [](Canvas& c, double x, double y, double s) {
+  dropDownPair("btn_edit_profile.png", "btn_edit_profile_2.png", kBlue, [](Canvas& c, double x, double y, double s) {
     c.fillCircle(x, y - s * 0.1, s * 0.12, {1, 1, 1});
     c.ellipsePath(x, y + s * 0.18, s * 0.22, s * 0.12);
     c.colour({1, 1, 1});
@@ -379,6 +416,11 @@ std::map<std::string, Painter> build() {
       c.line(x + s * 0.28, y, x + s * 0.2, y + s * 0.08, {1, 1, 1}, s * 0.06);
     });
   };
+  // The drop-down members stand 0.75 of a button's height apart: each draws its disk
+  // smaller than its picture, so the column reads as separate buttons.
+  for (const char* member : {"bn_sound_on.png", "bn_sound_off.png", "fb/fb_login_button.png",
+                             "fb/fb_logout_button.png"})
+    m[member] = inset(m[member], kDropDownDisk);
   for (int pressed = 0; pressed < 2; ++pressed)
     m[pressed ? "fb/fb_invite_button_2.png" : "fb/fb_invite_button.png"] = [pressed](Canvas& c) {
       double w = W(c), h = H(c);
@@ -860,7 +902,10 @@ std::map<std::string, Painter> build() {
     c.strokePath(rgb(kGold), 3);
   };
   m["n_tavrin_logo.png"] = [](Canvas& c) {
-    double w = W(c), h = H(c);
+    // The menu puts the logo's centre 0.75 of its height below the top edge, level with the
+    // coin button: the drawing keeps to the lower part, under the coin button.
+    double w = W(c), h = H(c) * kLogoDrawnShare;
+    cairo_translate(c.cr(), 0, H(c) - h);
     c.fillEllipse(w / 2, h / 2, w * 0.48, h * 0.44, darker(rgb(kGold), 0.45));
     c.ellipsePath(w / 2, h / 2, w * 0.46, h * 0.4);
     c.fillPathVertical(0, h, rgb(0x2F6FD0), rgb(0x0E2450));

@@ -296,7 +296,10 @@ void GameLayer_Cric::showShotInfo(int kind) {
       g->_flurryLogEvent(bowler + "_OUT");
       observeAnimationEnd();
       char caption[128];
-      const int i = (m_wicket >= 0 && m_wicket <= 4) ? m_wicket : 0;
+      // The wicket is counted before the panel opens: the dismissed batsman is the one
+      // before the count (m_wicket names his successor, who has faced no ball yet).
+      const int dismissed = m_wicket - 1;
+      const int i = (dismissed >= 0 && dismissed <= 4) ? dismissed : 0;
       std::snprintf(caption, sizeof caption, "%s: %d(%d)", hud::batsmanName(cindex_batsman, i).c_str(),
                     myPlayScoreData[i].total_runs, myPlayScoreData[i].total_balls);
       addAnimation(ANIM_OUT, std::string(caption));

@@ -55,7 +55,8 @@ TEST_F(GameAppTest, LaunchSetsTheViewEngineAndManagerUpAndShowsTheMainMenu) {
   GameManager* gm = GameManager::sharedGameManager();
   EXPECT_FALSE(director.isDisplayStats());
   EXPECT_DOUBLE_EQ(director.getAnimationInterval(), 1.0 / 60);
-  EXPECT_EQ(engine::FileUtils::shared().getSearchPaths(), std::vector<std::string>{"hd/"});
+  // The main menu adds the advertising kit's folder behind the pictures'.
+  EXPECT_EQ(engine::FileUtils::shared().getSearchPaths(), (std::vector<std::string>{"hd/", "greedygame/"}));
   EXPECT_EQ(gm->frameSize, engine::Size(640, 960));
   EXPECT_EQ(gm->designSize, gm->frameSize);
   EXPECT_EQ(director.getView()->getDesignResolutionSize(), engine::Size(640, 960));

@@ -226,15 +226,35 @@ TEST_F(HudTest, DismissalAndWideLogTheBowlersKind) {
   }
 }
 
-TEST_F(HudTest, TheOutAnimationCarriesTheBatsmansLine) {
+TEST_F(HudTest, TheOutAnimationNamesTheDismissedBatsmanNotTheOneComingIn) {
+  // As a dismissal leaves them: the wicket already counted, the next batsman's balls one
+  // below zero (his first ball brings them to 0). Cases: the first and the last wicket.
+  const struct {
+    int wicketsAfter;
+    int runs, balls;
+  } cases[] = {{1, 23, 17}, {5, 4, 9}};
   startPlaying(Mode::Tournament);
-  layer->m_wicket = 1;
-  layer->myPlayScoreData[1].total_runs = 23;
-  layer->myPlayScoreData[1].total_balls = 17;
-  layer->showShotInfo(5);
-  ASSERT_NE(animation(), nullptr);
-  const std::string line = hud::batsmanName(layer->cindex_batsman, 1) + ": 23(17)";
-  EXPECT_TRUE(hasText(animation(), line));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.wicketsAfter);
+    const int dismissed = c.wicketsAfter - 1;
+    layer->m_wicket = c.wicketsAfter;
+    layer->myPlayScoreData[dismissed].total_runs = c.runs;
+    layer->myPlayScoreData[dismissed].total_balls = c.balls;
+    if (c.wicketsAfter <= 4) {
+      layer->myPlayScoreData[c.wicketsAfter].total_runs = 0;
+      layer->myPlayScoreData[c.wicketsAfter].total_balls = -1;
+    }
+    layer->showShotInfo(5);
+    ASSERT_NE(animation(), nullptr);
+    const std::string line = hud::batsmanName(layer->cindex_batsman, dismissed) + ": " +
+                             std::to_string(c.runs) + "(" + std::to_string(c.balls) + ")";
+    EXPECT_TRUE(hasText(animation(), line));
+    if (c.wicketsAfter <= 4) {
+      EXPECT_FALSE(hasText(animation(), hud::batsmanName(layer->cindex_batsman, c.wicketsAfter) + ": 0(-1)"));
+    }
+    animation()->cb_skip(nullptr);
+    layer->hideShotPanelNow();
+  }
 }
 
 TEST_F(HudTest, AWideSlidesItsPanelInAndATapSlidesItAway) {

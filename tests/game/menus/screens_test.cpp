@@ -1,8 +1,9 @@
-// The screens reached through GameManager::SwitchState on the headless director:
-// main menu, mode screen, intro, match stand-in and help, with taps and the back key
-// delivered through the engine's input dispatch.
+// The screens reached through GameManager::SwitchState on the headless director: main
+// menu, mode screen, intro, match and help, played as a player plays them: every tap and
+// back key goes through the view's input queue and is delivered by a frame.
+#include "engine/audio.h"
 #include "engine/notification_center.h"
-#include "game/menus/screen_fixture.h"
+#include "engine/text_object.h"
 #include "game/match/game_layer_cric.h"
 #include "game/menus/coins_in_app.h"
 #include "game/menus/game_settings_layer.h"
@@ -11,10 +12,13 @@
 #include "game/menus/main_menu_layer.h"
 #include "game/menus/out_of_energy.h"
 #include "game/menus/popup_layer.h"
+#include "game/menus/screen_fixture.h"
 
 using testsupport::ScreenTest;
 
 namespace {
+
+constexpr float kFrame = 1.0f / 60;
 
 class ScreensTest : public ScreenTest {
  protected:
@@ -27,10 +31,22 @@ class ScreensTest : public ScreenTest {
     store().setInt("EnergyRefillAmountV19", 10);
   }
 
-  /// Launch: the start state shows the first main menu.
-  MainMenuLayer* startGame() {
+  /// Launch: the start state shows the first main menu; the day's bonus panel (up on the
+  /// first menu of a day) is closed with its CONTINUE unless `keepBonus`.
+  MainMenuLayer* startGame(bool keepBonus = false) {
     gm->SwitchState(STATE_START);
-    step(1.0f / 60);
+    step(kFrame);
+    MainMenuLayer* menu = runningLayer<MainMenuLayer>();
+    if (menu && menu->overlayLayer && !keepBonus) {
+      EXPECT_TRUE(tapNode(itemWithCaption(menu->overlayLayer, "CONTINUE")));
+      EXPECT_EQ(menu->overlayLayer, nullptr);
+    }
+    return menu;
+  }
+  /// A fresh main menu (state 1), as after a match, faded in.
+  MainMenuLayer* reopenMenu() {
+    gm->SwitchState(STATE_MAIN_MENU);
+    step(0.6f);
     return runningLayer<MainMenuLayer>();
   }
   static engine::MenuItem* itemTagged(const engine::Node* root, int tag) {
@@ -41,9 +57,18 @@ class ScreensTest : public ScreenTest {
   void tapMode(MainMenuLayer* menu, int mode) {
     engine::MenuItem* button = itemTagged(menu->menu, mode);
     ASSERT_NE(button, nullptr);
-    tap(button);
+    ASSERT_TRUE(tapNode(button));
+  }
+  /// Opens the settings drop-down when it is closed.
+  static void openSettings(MainMenuLayer* menu) {
+    if (!menu->isSettingsOpen) {
+      EXPECT_TRUE(tapNode(menu->settingsToggle));
+    }
+    EXPECT_TRUE(menu->isSettingsOpen);
   }
 };
+
+// ---- Main menu --------------------------------------------------------------------------
 
 TEST_F(ScreensTest, QuickPlayRunsFromTheMenuThroughModeScreenAndIntroIntoAMatchAndBack) {
   MainMenuLayer* menu = startGame();
@@ -54,7 +79,7 @@ TEST_F(ScreensTest, QuickPlayRunsFromTheMenuThroughModeScreenAndIntroIntoAMatchA
   tapMode(menu, MainMenuLayer::kQuickPlay);
   EXPECT_EQ(gm->currentState, STATE_GAME_SETTINGS);
   EXPECT_EQ(gm->playType, 0);
-  step(1.0f / 60);  // no transition
+  step(kFrame);  // no transition
   GameSettingsLayer* modes = runningLayer<GameSettingsLayer>();
   ASSERT_NE(modes, nullptr);
   EXPECT_NE(labelWithText(modes, "QUICK PLAY"), nullptr);
@@ -62,7 +87,7 @@ TEST_F(ScreensTest, QuickPlayRunsFromTheMenuThroughModeScreenAndIntroIntoAMatchA
   ASSERT_NE(modes->startButton, nullptr);
   EXPECT_EQ(modes->resumeButton, nullptr);
 
-  tap(modes->startButton);
+  ASSERT_TRUE(tapNode(modes->startButton));
   EXPECT_EQ(gm->currentState, STATE_INTRO_ANIM);
   EXPECT_EQ(gm->getMatchRecords(0), 1);
   EXPECT_TRUE(gm->totalOvers == 5 || gm->totalOvers == 10 || gm->totalOvers == 15);
@@ -86,9 +111,7 @@ TEST_F(ScreensTest, QuickPlayRunsFromTheMenuThroughModeScreenAndIntroIntoAMatchA
 
 TEST_F(ScreensTest, RecordedMainMenuPointerIsClearedWhenTheMenuIsDestroyed) {
   ASSERT_NE(startGame(), nullptr);
-  gm->SwitchState(STATE_MAIN_MENU);
-  step(0.6f);
-  MainMenuLayer* menu = runningLayer<MainMenuLayer>();
+  MainMenuLayer* menu = reopenMenu();
   ASSERT_NE(menu, nullptr);
   ASSERT_EQ(gm->mainMenuLayer, menu);
   // Replaced behind the manager's back (no SwitchState): the menu's own end clears it.
@@ -99,18 +122,143 @@ TEST_F(ScreensTest, RecordedMainMenuPointerIsClearedWhenTheMenuIsDestroyed) {
   EXPECT_EQ(gm->mainMenuLayer, nullptr);
 }
 
-TEST_F(ScreensTest, HelpOpensFromTheMenuAndItsBackKeyReturns) {
+TEST_F(ScreensTest, TheDailyBonusOfTheFirstMenuOfADayIsPaidBeforeContinue) {
+  // Day of the run on this launch -> coins. The day advances once per launch.
+  const struct {
+    const char* what;
+    int indexBefore;
+    bool lastShownYesterday;
+    int coins;
+  } cases[] = {{"first launch ever", 0, false, 25},
+               {"third day", 2, true, 75},
+               {"seventh day: capped at five", 6, true, 125}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* key : {"GDS_TODAY_SERVER_TIMESTAMP", "GDS_DAILY_BONUS_INDEX", "GDS_IS_DAILY_BONUS_SHOWN"})
+      store().removeKey(key);
+    if (c.lastShownYesterday) {
+      store().setString("GDS_TODAY_SERVER_TIMESTAMP", std::to_string(now - 86400));
+      store().setInt("GDS_DAILY_BONUS_INDEX", c.indexBefore);
+      store().setBool("GDS_IS_DAILY_BONUS_SHOWN", true);
+    }
+    store().setInt("GDS_MyVuduDarav", 100);
+    hostSide->clearCalls();
+    MainMenuLayer* menu = startGame(/*keepBonus=*/true);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(menu->overlayLayer, nullptr) << "the panel is up";
+    EXPECT_NE(labelWithText(menu->overlayLayer, " " + std::to_string(c.coins)), nullptr);
+    // Paid at once, before the player presses anything.
+    EXPECT_EQ(gm->getMyVuduDarav(), 100 + c.coins);
+    EXPECT_EQ(menu->coinLabel->getString(), std::to_string(100 + c.coins));
+    EXPECT_EQ(store().getInt("GDS_DAILY_BONUS"), c.coins);
+    EXPECT_TRUE(store().getBool("GDS_IS_DAILY_BONUS_SHOWN"));
+    EXPECT_TRUE(called(eventWith("CC_ECONOMY", "CC_EARN", "DAILY_BONUS_" + std::to_string(c.coins))));
+    EXPECT_TRUE(called("openReward(10)"));
+    // The menu's buttons rest under the panel.
+    tapMode(menu, MainMenuLayer::kQuickPlay);
+    EXPECT_EQ(gm->currentState, STATE_MAIN_MENU);
+    ASSERT_TRUE(tapNode(itemWithCaption(menu->overlayLayer, "CONTINUE")));
+    EXPECT_EQ(menu->overlayLayer, nullptr);
+    EXPECT_FALSE(menu->isCoinPurchaseOn);
+    // Once a day: the next menu pays nothing.
+    menu = reopenMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->overlayLayer, nullptr);
+    EXPECT_EQ(gm->getMyVuduDarav(), 100 + c.coins);
+  }
+}
+
+TEST_F(ScreensTest, TheBackKeyClosesTheDailyBonusPanelWithTheCoinsKept) {
+  MainMenuLayer* menu = startGame(/*keepBonus=*/true);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_NE(menu->overlayLayer, nullptr);
+  const int paid = gm->getMyVuduDarav();
+  ASSERT_TRUE(backKey());
+  EXPECT_EQ(menu->overlayLayer, nullptr);
+  EXPECT_FALSE(menu->isCoinPurchaseOn);
+  EXPECT_EQ(menu->getChildByTag(MainMenuLayer::kExitPopupTag), nullptr);
+  EXPECT_EQ(gm->getMyVuduDarav(), paid);
+}
+
+TEST_F(ScreensTest, TheSettingsDropDownKeepsItsStateOverARestart) {
+  const struct {
+    const char* stored;  // "Settings" before the launch
+    bool openAtLaunch;
+  } cases[] = {{"", false}, {"false", false}, {"true", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    store().setString("Settings", c.stored);
+    MainMenuLayer* menu = startGame();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->isSettingsOpen, c.openAtLaunch);
+    EXPECT_EQ(store().getString("Settings"), c.openAtLaunch ? "true" : "false");
+    for (engine::Node* member : {static_cast<engine::Node*>(menu->soundToggle), static_cast<engine::Node*>(menu->helpButton),
+                                 static_cast<engine::Node*>(menu->editProfileButton)})
+      EXPECT_EQ(member->isVisible(), c.openAtLaunch);
+    // The toggle shows the state it stands for: its first look is the open one when open.
+    EXPECT_EQ(menu->settingsToggle->getSelectedIndex(), 0u);
+
+    ASSERT_TRUE(tapNode(menu->settingsToggle));
+    EXPECT_EQ(menu->isSettingsOpen, !c.openAtLaunch);
+    EXPECT_EQ(store().getString("Settings"), c.openAtLaunch ? "false" : "true");
+    EXPECT_EQ(menu->helpButton->isVisible(), !c.openAtLaunch);
+
+    // The game again, as the player left it.
+    menu = reopenMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->isSettingsOpen, !c.openAtLaunch);
+    EXPECT_EQ(menu->helpButton->isVisible(), !c.openAtLaunch);
+  }
+}
+
+TEST_F(ScreensTest, TheSoundToggleSwitchesTheMusicAndIsStored) {
   MainMenuLayer* menu = startGame();
   ASSERT_NE(menu, nullptr);
-  menu->cb_help(nullptr);
+  openSettings(menu);
+  const bool before = gm->isSoundOn;
+  for (int press = 1; press <= 2; ++press) {
+    SCOPED_TRACE(press);
+    ASSERT_TRUE(tapNode(menu->soundToggle));
+    const bool on = press % 2 == 1 ? !before : before;
+    EXPECT_EQ(gm->isSoundOn, on);
+    EXPECT_EQ(store().getBool("bEffect"), on);
+    EXPECT_EQ(menu->soundToggle->getSelectedIndex(), on ? 1u : 0u);
+    EXPECT_EQ(engine::Audio::shared().isBackgroundMusicPlaying(), on);
+  }
+}
+
+TEST_F(ScreensTest, HelpAndEditProfileOpenFromTheDropDown) {
+  MainMenuLayer* menu = startGame();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_FALSE(tapNode(menu->helpButton)) << "hidden while the drop-down is closed";
+  openSettings(menu);
+  ASSERT_TRUE(tapNode(menu->editProfileButton));
+  EXPECT_EQ(hostSide->callCount("editProfile"), 1);
+  EXPECT_TRUE(called(eventWith("MAIN_MENU", "ITEM_SELECTED", "EDIT_PROFILE")));
+  ASSERT_TRUE(tapNode(menu->helpButton));
   EXPECT_EQ(gm->currentState, STATE_HELP);
-  step(1.0f / 60);
+  step(kFrame);
   ASSERT_NE(runningLayer<HelpLayer>(), nullptr);
   EXPECT_TRUE(called(event("BTN_HELP")));
-  pressBackKey();
+  ASSERT_TRUE(backKey());
   EXPECT_EQ(gm->currentState, STATE_MAIN_MENU);
   step(0.6f);
   EXPECT_NE(runningLayer<MainMenuLayer>(), nullptr);
+}
+
+TEST_F(ScreensTest, MessageBoardAndLeaderboardAskTheHost) {
+  MainMenuLayer* menu = startGame();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(tapNode(menu->leaderboardButton));
+  EXPECT_TRUE(called(event("BTN_MM_LEADERBOARD")));
+  EXPECT_EQ(hostSide->callCount("socialWrapper_openLeaderboard"), 1);
+  engine::MenuItem* board = nullptr;
+  for (engine::MenuItem* item : childrenOf<engine::MenuItem>(menu->menu))
+    if (item->getPositionX() < gm->frameSize.width / 4 && item->getPositionY() > 0.8f * gm->frameSize.height)
+      board = item;
+  ASSERT_TRUE(tapNode(board));
+  EXPECT_EQ(hostSide->callCount("showMessages"), 1);
+  EXPECT_TRUE(called(event("BTN_MSG_BOARD")));
 }
 
 TEST_F(ScreensTest, TooLittleEnergyOffersTheResumeOrTheOutOfEnergyScreenInstead) {
@@ -142,7 +290,7 @@ TEST_F(ScreensTest, TooLittleEnergyOffersTheResumeOrTheOutOfEnergyScreenInstead)
     if (c.mode == MainMenuLayer::kVersus) {
       EXPECT_TRUE(gm->isVersusSelected);
     }
-    step(1.0f / 60);
+    step(kFrame);
     gm->currentState = STATE_MAIN_MENU;  // the next case starts afresh
   }
 }
@@ -163,17 +311,17 @@ TEST_F(ScreensTest, EnergyBoughtOnTheOutOfEnergyScreenOpensTheChosenModeAndBackD
     tapMode(menu, MainMenuLayer::kQuickPlay);
     auto* ooe = dynamic_cast<OutOfEnergy*>(menu->getChildByTag(88868));
     ASSERT_NE(ooe, nullptr);
-    step(1.0f / 60);
+    step(kFrame);
     if (c.buy)
-      tap(ooe->coinsBox);
+      ASSERT_TRUE(tapNode(ooe->coinsBox));
     else
-      tap(itemWithCaption(ooe, "BACK"));
+      ASSERT_TRUE(tapNode(itemWithCaption(ooe, "BACK")));
     EXPECT_EQ(gm->currentState, c.expectedState);
     EXPECT_EQ(gm->getMyVuduDarav(), c.buy ? 0 : 40);
     if (c.buy) {
       EXPECT_TRUE(called(eventWith("CC_ECONOMY", "CC_SPEND", "NBR_40")));
     }
-    step(1.0f / 60);
+    step(kFrame);
     gm->currentState = STATE_MAIN_MENU;
   }
 }
@@ -182,7 +330,7 @@ TEST_F(ScreensTest, TournamentResumePopupResumesTheSavedMatchOrRestartsIt) {
   const struct {
     const char* what;
     const char* button;
-    int energy;
+    int energyAtRestart;
     int expectedState;
     bool savedAfter;
     bool outOfEnergy;
@@ -193,26 +341,27 @@ TEST_F(ScreensTest, TournamentResumePopupResumesTheSavedMatchOrRestartsIt) {
     SCOPED_TRACE(c.what);
     MainMenuLayer* menu = startGame();
     ASSERT_NE(menu, nullptr);
-    gm->playType = 1;
     store().setBool("GDS_IS_DATA_SAVED", true);
-    store().setInt("GDS_TR_LIVES2V19", c.energy);
-    menu->showTournamentResume();
+    store().setInt("GDS_TR_LIVES2V19", 10);
+    tapMode(menu, MainMenuLayer::kTournament);  // 10 against 20 with a save: the question
     ASSERT_TRUE(menu->isCoinPurchaseOn);
+    EXPECT_FALSE(menu->soundToggle->isEnabled());
     tapMode(menu, MainMenuLayer::kQuickPlay);  // quiet while the pop-up is up
     EXPECT_EQ(gm->currentState, STATE_MAIN_MENU);
     auto* popup = dynamic_cast<PopupLayer*>(menu->getChildByTag(MainMenuLayer::kResumePopupTag));
     ASSERT_NE(popup, nullptr);
-    step(1.0f / 60);
-    tap(itemWithCaption(popup, c.button));
+    store().setInt("GDS_TR_LIVES2V19", c.energyAtRestart);
+    ASSERT_TRUE(tapNode(itemWithCaption(popup, c.button)));
     EXPECT_EQ(gm->currentState, c.expectedState);
     EXPECT_EQ(store().getBool("GDS_IS_DATA_SAVED"), c.savedAfter);
     if (c.expectedState == STATE_IN_GAME) {
+      EXPECT_EQ(gm->playType, 1);
       EXPECT_EQ(gm->totalOvers, 100);
       EXPECT_EQ(gm->targetRuns, -1);
       EXPECT_EQ(gm->totalWickets, 5);
     }
     EXPECT_EQ(menu->getChildByTag(88868) != nullptr, c.outOfEnergy);
-    step(1.0f / 60);
+    step(kFrame);
     gm->currentState = STATE_MAIN_MENU;
   }
 }
@@ -221,50 +370,101 @@ TEST_F(ScreensTest, MenuBackKeyOpensTheExitQuestionAndASecondPressClosesIt) {
   MainMenuLayer* menu = startGame();
   ASSERT_NE(menu, nullptr);
   auto openExitQuestion = [&] {
-    pressBackKey();
+    EXPECT_TRUE(backKey());
     return dynamic_cast<PopupLayer*>(menu->getChildByTag(MainMenuLayer::kExitPopupTag));
   };
   PopupLayer* popup = openExitQuestion();
   ASSERT_NE(popup, nullptr);
   EXPECT_NE(labelWithText(popup, "Exit the game?"), nullptr);
   EXPECT_TRUE(menu->isCoinPurchaseOn);
-  pressBackKey();
+  ASSERT_TRUE(backKey());
   EXPECT_EQ(menu->getChildByTag(MainMenuLayer::kExitPopupTag), nullptr);
   EXPECT_FALSE(menu->isCoinPurchaseOn);
 
   // CANCEL closes it too; EXIT leaves the game.
   popup = openExitQuestion();
   ASSERT_NE(popup, nullptr);
-  step(1.0f / 60);
-  tap(itemWithCaption(popup, "CANCEL"));
+  ASSERT_TRUE(tapNode(itemWithCaption(popup, "CANCEL")));
   EXPECT_EQ(menu->getChildByTag(MainMenuLayer::kExitPopupTag), nullptr);
   EXPECT_FALSE(menu->isCoinPurchaseOn);
   popup = openExitQuestion();
   ASSERT_NE(popup, nullptr);
-  step(1.0f / 60);
-  tap(itemWithCaption(popup, "EXIT"));
+  ASSERT_TRUE(tapNode(itemWithCaption(popup, "EXIT")));
   EXPECT_TRUE(called(event("BTN_EXIT")));
-  step(1.0f / 60);
+  step(kFrame);
   EXPECT_TRUE(engine::Director::shared().isEnded());
 }
 
 TEST_F(ScreensTest, BackKeyWithTheCoinShopUpClosesTheShopNotTheScreen) {
   MainMenuLayer* menu = startGame();
   ASSERT_NE(menu, nullptr);
-  tap(menu->menu->getChildren().front());  // the coins button
+  ASSERT_TRUE(tapNode(menu->menu->getChildren().front()));  // the coins button
   ASSERT_NE(menu->coinInAppLayer, nullptr);
   EXPECT_TRUE(called(eventWith("MAIN_MENU", "ITEM_SELECTED", "INAPP")));
+  EXPECT_FALSE(menu->soundToggle->isEnabled());
   tapMode(menu, MainMenuLayer::kQuickPlay);  // quiet while the shop is up
   EXPECT_EQ(gm->currentState, STATE_MAIN_MENU);
-  step(1.0f / 60);
-  pressBackKey();
+  ASSERT_TRUE(backKey());
   EXPECT_EQ(menu->coinInAppLayer, nullptr);
   EXPECT_EQ(menu->getChildByTag(MainMenuLayer::kExitPopupTag), nullptr);
   EXPECT_TRUE(called(event("MM_INAPP_CANCELLED")));
-  step(1.0f / 60);
-  pressBackKey();  // the bare menu again: the exit question
+  EXPECT_TRUE(menu->soundToggle->isEnabled());
+  step(kFrame);
+  ASSERT_TRUE(backKey());  // the bare menu again: the exit question
   EXPECT_NE(menu->getChildByTag(MainMenuLayer::kExitPopupTag), nullptr);
 }
+
+class SocialMenuTest : public ScreensTest {
+ protected:
+  void SetUp() override {
+    ScreensTest::SetUp();
+    store().setBool("isFBEnabled", true);
+    store().setBool("FB_SHOW_BUTTON_IN_SETTINGS", true);
+  }
+};
+
+TEST_F(SocialMenuTest, LoginLogoutAndTheButtonFollowingTheState) {
+  MainMenuLayer* menu = startGame();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_NE(menu->fbButton, nullptr);
+  EXPECT_FALSE(menu->fbButton->isVisible());
+  openSettings(menu);
+  ASSERT_TRUE(tapNode(menu->fbButton));
+  EXPECT_TRUE(called(eventWith("FB_MAINMENU", "EVENT", "LOGIN_BTN_PRESSED")));
+  EXPECT_EQ(hostSide->callCount("fbLogInButtonPressed"), 1);
+
+  // The host reports the login.
+  engine::RefPtr<engine::TextObject> yes(engine::TextObject::create("true"));
+  engine::NotificationCenter::shared().postNotification("isFBLoggedInStatus", yes.get());
+  step(0.2f);
+  EXPECT_TRUE(menu->isFBLoggedIn);
+  EXPECT_TRUE(store().getBool("isFBLoggedIn"));
+  EXPECT_TRUE(called(eventWith("FB_MAINMENU", "EVENT", "LOGIN_SUCCESS")));
+  EXPECT_NE(labelWithText(menu, "LOG IN SUCCESS"), nullptr);
+
+  // Logged in: the button asks first; the back key closes the question, NO too, YES logs out.
+  const struct {
+    const char* answer;  // empty: the back key
+    int logouts;
+  } answers[] = {{"", 0}, {"NO", 0}, {"YES", 1}};
+  for (const auto& a : answers) {
+    SCOPED_TRACE(a.answer);
+    ASSERT_TRUE(tapNode(menu->fbButton));
+    auto* popup = dynamic_cast<PopupLayer*>(menu->getChildByTag(MainMenuLayer::kLogoutPopupTag));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_NE(labelWithText(popup, "Log out from Facebook?"), nullptr);
+    if (*a.answer)
+      ASSERT_TRUE(tapNode(itemWithCaption(popup, a.answer)));
+    else
+      ASSERT_TRUE(backKey());
+    EXPECT_EQ(menu->getChildByTag(MainMenuLayer::kLogoutPopupTag), nullptr);
+    EXPECT_FALSE(menu->isCoinPurchaseOn);
+    EXPECT_EQ(menu->getChildByTag(MainMenuLayer::kExitPopupTag), nullptr);
+    EXPECT_EQ(hostSide->callCount("fbLogOutButtonPressed"), a.logouts);
+  }
+}
+
+// ---- Intro and overlays -----------------------------------------------------------------
 
 TEST_F(ScreensTest, SkipEndsTheIntroAtOnce) {
   startGame();
@@ -273,7 +473,7 @@ TEST_F(ScreensTest, SkipEndsTheIntroAtOnce) {
   step(0.6f);
   IngameIntroAnim* intro = runningLayer<IngameIntroAnim>();
   ASSERT_NE(intro, nullptr);
-  tap(itemWithCaption(intro, "SKIP"));
+  ASSERT_TRUE(tapNode(itemWithCaption(intro, "SKIP")));
   EXPECT_EQ(gm->currentState, STATE_IN_GAME);
   step(IngameIntroAnim::kIntroSeconds + 0.7f);  // its own end does not post again
   EXPECT_EQ(gm->currentState, STATE_IN_GAME);
@@ -302,6 +502,8 @@ TEST_F(ScreensTest, OverlayAnimationsLeaveTheirParentAndAnnounceTheEnd) {
   }
 }
 
+// ---- Mode screen ------------------------------------------------------------------------
+
 TEST_F(ScreensTest, ModeScreenResumesASavedTournamentOrStartsAfresh) {
   const struct {
     const char* what;
@@ -311,18 +513,17 @@ TEST_F(ScreensTest, ModeScreenResumesASavedTournamentOrStartsAfresh) {
   } cases[] = {{"RESUME", true, STATE_IN_GAME, true}, {"START", false, STATE_INTRO_ANIM, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    startGame();
-    gm->playType = 1;
-    gm->isVersusSelected = false;
+    MainMenuLayer* menu = startGame();
+    ASSERT_NE(menu, nullptr);
     store().setBool("GDS_IS_DATA_SAVED", true);
-    gm->SwitchState(STATE_GAME_SETTINGS);
-    step(1.0f / 60);
+    tapMode(menu, MainMenuLayer::kTournament);
+    step(kFrame);
     GameSettingsLayer* modes = runningLayer<GameSettingsLayer>();
     ASSERT_NE(modes, nullptr);
     EXPECT_NE(labelWithText(modes, "TOURNAMENT"), nullptr);
     ASSERT_NE(modes->resumeButton, nullptr);
     ASSERT_NE(modes->startButton, nullptr);
-    tap(c.resume ? modes->resumeButton : modes->startButton);
+    ASSERT_TRUE(tapNode(c.resume ? modes->resumeButton : modes->startButton));
     EXPECT_EQ(gm->currentState, c.expectedState);
     EXPECT_EQ(store().getBool("GDS_IS_DATA_SAVED"), c.savedAfter);
     EXPECT_EQ(gm->totalOvers, 100);
@@ -332,19 +533,20 @@ TEST_F(ScreensTest, ModeScreenResumesASavedTournamentOrStartsAfresh) {
 }
 
 TEST_F(ScreensTest, VersusAsksTheHostForAnOpponentAndItsAnswerStartsTheChallenge) {
-  startGame();
-  gm->isVersusSelected = true;
-  gm->SwitchState(STATE_GAME_SETTINGS);
-  step(1.0f / 60);
+  MainMenuLayer* menu = startGame();
+  ASSERT_NE(menu, nullptr);
+  tapMode(menu, MainMenuLayer::kVersus);
+  step(kFrame);
   GameSettingsLayer* modes = runningLayer<GameSettingsLayer>();
   ASSERT_NE(modes, nullptr);
   EXPECT_NE(labelWithText(modes, "VERSUS"), nullptr);
   EXPECT_EQ(modes->startButton, nullptr);
   ASSERT_NE(modes->randomButton, nullptr);
-  tap(modes->randomButton);
+  hostSide->config().opponentScore = -1;  // match-making finds a new opponent
+  ASSERT_TRUE(tapNode(modes->randomButton));
   EXPECT_TRUE(called(event("BTN_PLAY_RANDOM")));
   EXPECT_EQ(hostSide->callCount("getRandomBuddy"), 1);
-  tap(modes->randomButton);  // within 2 s: ignored
+  ASSERT_TRUE(tapNode(modes->randomButton));  // within 2 s: ignored
   EXPECT_EQ(hostSide->callCount("getRandomBuddy"), 1);
   engine::NotificationCenter::shared().postNotification("cppAfterFrndList");
   EXPECT_EQ(gm->currentState, STATE_INTRO_ANIM);
