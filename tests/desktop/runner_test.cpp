@@ -207,7 +207,8 @@ TEST_F(HeadlessRun, TheConfigurationFileReachesTheStoreWithFaultyKeysOnTheirDefa
   EXPECT_EQ(store.getInt("CoinsForNbrStart"), 50);
   EXPECT_FALSE(store.getBool("IncentOn", true)) << "--set wins over the file";
   EXPECT_EQ(store.getInt("EnergyRefillSecondsV19", -1), 0) << "a key the file leaves out is on its default";
-  EXPECT_EQ(store.getInt("GDS_MyVuduDarav"), 4321);
+  // Kept, plus the daily bonus the first menu of the day pays.
+  EXPECT_EQ(store.getInt("GDS_MyVuduDarav"), 4321 + store.getInt("GDS_DAILY_BONUS"));
 }
 
 TEST_F(HeadlessRun, AConfigurationFileThatCannotBeReadStopsTheRunBeforeItStarts) {
