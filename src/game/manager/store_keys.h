@@ -113,6 +113,8 @@ inline constexpr BoolKey GDS_is2000Done{"GDS_is2000Done", false};
 inline constexpr BoolKey GDS_is5000Done{"GDS_is5000Done", false};
 inline constexpr IntKey GDS_errorCount{"GDS_errorCount", 0};
 inline constexpr IntKey GDS_index_nbr{"GDS_index_nbr", 0};
+/// Completed overs whose end-of-over checks ran (an undone sixth ball must not run them twice).
+inline constexpr IntKey GDS_m_overChecksDone{"GDS_m_overChecksDone", 0};
 inline constexpr IntKey GDS_m_bolwer_index_fast{"GDS_m_bolwer_index_fast", 0};
 inline constexpr IntKey GDS_m_bolwer_index_slow{"GDS_m_bolwer_index_slow", 0};
 inline constexpr IntKey GDS_cindex_batsman{"GDS_cindex_batsman", 0};

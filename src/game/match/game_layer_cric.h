@@ -34,6 +34,8 @@
 #include "engine/layer.h"
 #include "engine/scene.h"
 #include "engine/types.h"
+#include "game/match/features/dismissal_undo.h"
+#include "game/match/features/no_ball_review.h"
 #include "game/match/match_core.h"
 #include "game/menus/base_layer.h"
 
@@ -49,6 +51,9 @@ class Event;
 
 /// The social-login prompt laid over a match: not built yet (declared only).
 class FBLoginScreen;
+namespace msg {
+class Layout;
+}  // namespace msg
 
 /// The match layer. Build it with create() (or scene()); it runs inside a scene of its own.
 class GameLayer_Cric : public BaseLayer, public MatchCore {
@@ -391,14 +396,8 @@ class GameLayer_Cric : public BaseLayer, public MatchCore {
   void checkChallangePopup();
   void showChallangeMsg(engine::Ref* sender);
   void removeChallange();
-  /// The back key on the no-ball review.
-  void backButtonOnNoBallReview();
   /// The spin wheel after a special moment.
   void openSpinWheel();
-  /// The no-ball review after a wicket with wickets left; false when it did not open.
-  bool openNoBallReview();
-  /// The extra-wicket offer after the last wicket; false when it did not open.
-  bool openExtraWicketOffer();
   /// A running mini challenge counts a scoring ball: `runs` as hit, `credited` as scored.
   void countChallengeRuns(int runs, int credited);
   /// A running mini challenge counts a ball that counts (not a wide).
@@ -432,6 +431,69 @@ class GameLayer_Cric : public BaseLayer, public MatchCore {
   void showChallangeData();
   /// The panel shows what is left; a challenge won or lost ends with its card.
   void updateChallangeData();
+
+  // ---- No-ball review (screen 12; no_ball_review_screen.cpp) ------------------------------------
+
+  /// The review after a wicket with wickets left; false when its screen did not open (the
+  /// next batsman then comes in).
+  bool openNoBallReview();
+  /// Builds screen 12 on `lay` (from addMsgScreen): offered with the video box, the coins box
+  /// at the next price, SKIP and, for a logged-in player, sometimes the invite button.
+  void buildNoBallReviewScreen(msg::Layout& lay);
+  /// The coins box: pays the next price (or opens the coin shop when short) and decides.
+  void nb_review(engine::Ref* sender);
+  /// The video box: asks the host for a rewarded video; its end brings the free review.
+  void watchVideo(engine::Ref* sender);
+  /// SKIP, RESUME and the back key: the screen closes and the innings goes on with the
+  /// batsman the review left at the crease.
+  void cancelNBReview(engine::Ref* sender);
+  void resumeAfterNBReview(engine::Ref* sender);
+  void backButtonOnNoBallReview();
+  /// The free review (a watched video or an accepted invite): decides without coins.
+  void nb_review_vid();
+  /// The foot replay on the television over the screen (NOT OUT or OUT frames).
+  void showNBRFootAnim(bool notOut);
+  /// The decision is due (end of the spinner's turns): OUT, or NOT OUT and the ball undone.
+  void review_result();
+  /// Coins the next coin review costs.
+  int nbrCost();
+
+  // ---- Extra wicket (screen 13; extra_wicket_screen.cpp) ----------------------------------------
+
+  /// The extra-wicket offer after the last wicket; false when it did not open (the innings
+  /// then ends).
+  bool openExtraWicketOffer();
+  /// Builds screen 13 on `lay`: spends an owned add-on's offer, shows RESUME for it, or GET
+  /// and END GAME at the price.
+  void buildExtraWicketScreen(msg::Layout& lay);
+  /// RESUME: the last dismissal is undone and play goes on.
+  void cb_extra_w(engine::Ref* sender);
+  /// GET: pays the price and takes the wicket, or opens the coin shop when short.
+  void cb_buy_extra_w(engine::Ref* sender);
+  /// END GAME: the innings ends.
+  void cb_end_game(engine::Ref* sender);
+  /// The back key on screen 13: what the screen shows (RESUME for an owned add-on, else END GAME).
+  void backButtonOnExtraWicket();
+
+  /// Turns the dismissal ball into a no-ball and puts the dismissed batsman back (the review's
+  /// NOT OUT and the extra wicket): balls, wicket, indicator, the no-ball's run, records, figures
+  /// and the save. The state and the sprites are the caller's.
+  void undoDismissal(undo::Source source);
+
+  // ---- Rewarded video and invites (match_video_invite.cpp) --------------------------------------
+
+  /// "onIncentVideoPlayed": the director resumes when it was paused; half a second later the
+  /// video's reward (updateVideoWatched).
+  void onIncentVideoPlayed(engine::Ref* sender);
+  /// The reward: coins while the coin shop is up, else the free review on screen 12.
+  void updateVideoWatched(float dt);
+  /// The invite button of screen 12: asks the host to send game requests.
+  void fbInvite(engine::Ref* sender);
+  /// "onFBInviteResponse" with the number of invites sent (text).
+  void onFBInviteResponse(engine::Ref* payload);
+  /// The thank-you popup (tag 95127) after `invites` invites, and its OKAY.
+  void showFBInviteResponsePopup(engine::Ref* sender, int invites);
+  void fbInviteButtonClicked(engine::Node* button);
 
   // ======== Node members (not owned; children of this layer's subtree) ==========================
   // Built once per layer (init and LoadLevelImages) and kept until the layer goes, unless a
@@ -551,6 +613,13 @@ class GameLayer_Cric : public BaseLayer, public MatchCore {
   engine::Sprite* m_honourBadge = nullptr;
   engine::Sprite* m_nbrFootAnim = nullptr;
   engine::MenuItem* m_fbInviteButton = nullptr;
+  /// Where the review on screen 12 stands (Offered while no screen 12 is up).
+  nbr::Phase m_nbrPhase = nbr::Phase::Offered;
+  /// Screen 13 offers the owned add-on's wicket (only RESUME shows).
+  bool m_exWOwnedOffer = false;
+  /// The wicket just reviewed was undone as a no-ball: the next batsman's set-up must not end
+  /// an over that was ended before that ball (afterWicket clears it).
+  bool m_dismissalUndone = false;
 
  protected:
   /// Logic ticks run (for tests and replays).

@@ -130,7 +130,9 @@ void GameLayer_Cric::afterWicket() {
   setBatsmanFrame(kStanceFrame);
   setBatsmanPos(engine::Vec2(static_cast<float>(m_batsman2D.x),
                              g->frameSize.height - (static_cast<float>(m_batsman2D.y) - g->getScaledY(35))));
-  if (m_numBalls % 6 == 0) m_overEndPending = true;
+  // A NOT OUT on an over's first ball takes the count back to an over that was ended already.
+  if (m_numBalls % 6 == 0 && !m_dismissalUndone) m_overEndPending = true;
+  m_dismissalUndone = false;
   SetLevelState(LS_NEW_BALL);
 }
 

@@ -59,6 +59,7 @@ const SavedInt kSavedInts[] = {
     {&keys::GDS_m_minutsTaken, &L::m_minutsTaken},
     {&keys::GDS_errorCount, &L::errorCount},
     {&keys::GDS_index_nbr, &L::index_nbr},
+    {&keys::GDS_m_overChecksDone, &L::m_overChecksDone},
     {&keys::GDS_m_bolwer_index_fast, &L::m_bolwer_index_fast},
     {&keys::GDS_m_bolwer_index_slow, &L::m_bolwer_index_slow},
     {&keys::GDS_cindex_batsman, &L::cindex_batsman},
@@ -140,6 +141,9 @@ void GameLayer_Cric::loadVariables() {
   m_extraBallDelay = false;
   m_ballAnimShown = false;
   m_wicketSettled = false;
+  m_dismissalUndone = false;
+  m_nbrPhase = nbr::Phase::Offered;
+  m_exWOwnedOffer = false;
   m_pathEnds = 0;
   m_altFrames = false;
   m_revFrames = false;
@@ -193,6 +197,7 @@ void GameLayer_Cric::loadVariables() {
     m_minutsTaken = 0;
     errorCount = 0;
     index_nbr = 0;
+    m_overChecksDone = 0;
     m_bolwer_index_fast = 0;
     m_bolwer_index_slow = 0;
     myPowerup = Powerup{};

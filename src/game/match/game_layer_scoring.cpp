@@ -205,6 +205,9 @@ void GameLayer_Cric::updateScore(bool) {
 void GameLayer_Cric::endOfOverChecks() {
   GameManager* g = gm();
   const int overs = m_numBalls / 6;
+  // Once per over: an over whose sixth ball was undone had them when that ball was counted.
+  if (overs <= m_overChecksDone) return;
+  m_overChecksDone = overs;
 
   // The 1.5x add-on covers the first three overs.
   if (addOnOn(kAddOnRuns15x) && overs > 2) {

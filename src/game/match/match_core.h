@@ -345,6 +345,10 @@ class MatchCore : public FxLayerMath {
   bool isPWShownFirstTime = false;
   Powerup myPowerup;
   bool isExWDone = false;
+  /// Completed overs whose end-of-over checks have run. A dismissal undone on an over's sixth
+  /// ball (the review's NOT OUT, the extra wicket) has had them run once already; the over's
+  /// sixth ball bowled again does not run them a second time.
+  int m_overChecksDone = 0;
   int errorCount = 0;
   int index_nbr = 0;
   int m_energyRetryAction = -1;

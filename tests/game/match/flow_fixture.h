@@ -225,15 +225,27 @@ class FlowTest : public testsupport::ManagerTest {
     ADD_FAILURE() << "the ball never ended (state " << layer()->m_levelState << ")";
   }
 
-  /// Closes an over summary or a milestone card; false for any other screen (left up).
+  /// Closes an over summary or a milestone card, passes the no-ball review as its SKIP would
+  /// (the next batsman comes in) and declines the extra wicket as its END GAME would (the
+  /// innings is lost); false for any other screen (left up).
   bool passRoutineScreen() {
     const int id = gm()->ingame_msg_state;
     if (id == 0) return true;
     if (screensSeen.empty() || screensSeen.back() != id || !lastScreenOpen) screensSeen.push_back(id);
     lastScreenOpen = true;
-    if (!closeRoutineScreens || (id != MSG_OVER_UP && id != MSG_MILESTONE)) return false;
+    const bool routine = id == MSG_OVER_UP || id == MSG_MILESTONE || id == MSG_NB_REVIEW || id == MSG_EXTRA_WICKET;
+    if (!closeRoutineScreens || !routine) return false;
     closeScreen();
     lastScreenOpen = false;
+    if (id == MSG_NB_REVIEW) {
+      layer()->afterWicket();
+      // The over a wicket ended brings its summary now.
+      return passRoutineScreen();
+    }
+    if (id == MSG_EXTRA_WICKET) {
+      gm()->setTournamentFlagData(false);
+      layer()->SetLevelState(LS_MATCH_LOST);
+    }
     return true;
   }
 

@@ -210,6 +210,8 @@ TEST_F(FlowTest, TheWicketGoesOnOnceWhetherTheTapOrTheTimerComesFirst) {
   l->m_shotInfoKind = 5;
   l->hideShotInfo2();
   l->continueAfterWicket();
+  ASSERT_EQ(gm()->ingame_msg_state, MSG_NB_REVIEW);
+  ASSERT_TRUE(passRoutineScreen());
   EXPECT_EQ(l->m_levelState, LS_NEW_BALL);
   EXPECT_EQ(l->m_wicket, 1);
   const int balls = l->m_numBalls;

@@ -85,10 +85,16 @@ class MatchLayerTest : public testsupport::ManagerTest {
   /// One frame long enough for exactly one logic tick.
   void tick() { engine::Director::shared().stepFrame(0.04f); }
 
-  /// Closes the end-of-over summary when it is up (as its RESUME button would), so an innings
-  /// played by a loop of ticks goes on past its over ends.
+  /// Closes the end-of-over summary when it is up (as its RESUME button would) and passes the
+  /// no-ball review (as its SKIP would: the next batsman comes in), so an innings played by a
+  /// loop of ticks goes on past its over ends and wickets.
   void closeOverSummary() {
-    if (manager()->ingame_msg_state == MSG_OVER_UP && layer) layer->removeMsgScreen();
+    if (!layer) return;
+    if (manager()->ingame_msg_state == MSG_OVER_UP) layer->removeMsgScreen();
+    if (manager()->ingame_msg_state == MSG_NB_REVIEW) {
+      layer->removeMsgScreen();
+      layer->afterWicket();
+    }
   }
 
   /// Frames until `done` holds (at most `limit`); true when it held.

@@ -39,24 +39,6 @@ int matchEnergyCost(GameManager& g) {
   return g.GET_ENERGY_PER_LIFE_QP();
 }
 
-void leaveNoBallReview(GameLayer_Cric& layer) {
-  GameManager* g = gm();
-  if (g->currentState != STATE_IN_GAME || layer.isCoinPurchaseOn) return;
-  g->playEffect("click.mp3", false);
-  layer.removeMsgScreen();
-  layer.afterWicket();
-}
-
-void declineExtraWicket(GameLayer_Cric& layer) {
-  GameManager* g = gm();
-  if (g->currentState != STATE_IN_GAME || layer.isCoinPurchaseOn) return;
-  g->playEffect("click.mp3", false);
-  g->_FlurryWithEventParam("INGAME", "EX_W", "EX_W_CANCELLED");
-  layer.removeMsgScreen();
-  g->setTournamentFlagData(false);
-  layer.SetLevelState(LS_MATCH_LOST);
-}
-
 }  // namespace msg
 
 namespace {
@@ -250,8 +232,7 @@ void GameLayer_Cric::onKeyReleased(engine::KeyCode code, engine::Event* event) {
     case MSG_ADDONS:
     case MSG_MATCH_SETUP_ADDONS: cb_go(nullptr); break;
     case MSG_SCOREBOARD: cb_resume_gameover(nullptr); break;
-    // The extra-wicket offer: until its own buttons come, the back key declines it.
-    case MSG_EXTRA_WICKET: msg::declineExtraWicket(*this); break;
+    case MSG_EXTRA_WICKET: backButtonOnExtraWicket(); break;
     default: cb_pause(nullptr); break;
   }
 }

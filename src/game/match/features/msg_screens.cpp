@@ -1,8 +1,7 @@
 // The message screens over the match: addMsgScreen builds screen `id` (1 to 17) on a screen
 // layer of its own (tag 1111, z 6) with its menu (tag 1000) and pauses the match while it is
-// up; removeMsgScreen takes it down and resumes. The spin wheel and the mini-challenge cards
-// are built by their features' files (msg_screens.h); the no-ball review and the
-// extra-wicket offer have first forms here that keep their ids, the pausing and the way out.
+// up; removeMsgScreen takes it down and resumes. The spin wheel, the mini-challenge cards,
+// the no-ball review and the extra-wicket offer are built by their features' own files.
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -389,16 +388,9 @@ class Screens {
   void challengeOffer() { buildChallengeOffer(L, lay); }
   void challengeResult(bool won) { buildChallengeResult(L, lay, won); }
 
-  void noBallReview() {
-    lay.standardPanel("NO BALL REVIEW");
-    lay.button("RESUME", [layer = &L](engine::Ref*) { msg::leaveNoBallReview(*layer); }, 320, 95);
-  }
+  void noBallReview() { L.buildNoBallReviewScreen(lay); }
 
-  void extraWicket() {
-    lay.standardPanel("EXTRA WICKET");
-    lay.sprite("icon_extra_w.png", 320, 560, 2);
-    lay.button("END GAME", [layer = &L](engine::Ref*) { msg::declineExtraWicket(*layer); }, 320, 95);
-  }
+  void extraWicket() { L.buildExtraWicketScreen(lay); }
 
   GameLayer_Cric& L;
   Layout& lay;

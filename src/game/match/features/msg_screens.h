@@ -22,10 +22,5 @@ void buildChallengeResult(GameLayer_Cric& layer, Layout& lay, bool won);
 int addOnPrice(int addon, bool tournament);
 /// Energy one more match of the current kind costs.
 int matchEnergyCost(GameManager& gm);
-/// First form of the way out of the no-ball review screen (12): the next batsman comes in.
-/// Both act only in state 7 with no coin shop up.
-void leaveNoBallReview(GameLayer_Cric& layer);
-/// First form of the decline of the extra-wicket offer (13): the innings ends.
-void declineExtraWicket(GameLayer_Cric& layer);
 
 }  // namespace msg

@@ -140,7 +140,7 @@ TEST_F(MsgScreensTest, RequestsOutsideTheMatchOrOfUnknownIdsAreIgnored) {
 }
 
 TEST_F(MsgScreensTest, TheBackKeyRoutesByTheScreenThatIsUp) {
-  enum Outcome { Opens15, Closes, StaysUp, ToMainMenu, Plays, InningsLost };
+  enum Outcome { Opens15, Closes, Leaves, StaysUp, ToMainMenu, Plays, InningsLost };
   const struct {
     int id;
     Outcome outcome;
@@ -159,7 +159,8 @@ TEST_F(MsgScreensTest, TheBackKeyRoutesByTheScreenThatIsUp) {
       {MSG_MINI_CH_OFFER, StaysUp},
       {MSG_MINI_CH_PASSED, StaysUp},
       {MSG_MINI_CH_FAILED, StaysUp},
-      {MSG_NB_REVIEW, StaysUp},
+      // the review goes and the next batsman comes in (here to the over end of ball 0)
+      {MSG_NB_REVIEW, Leaves},
       {MSG_EXTRA_WICKET, InningsLost},
       {MSG_MATCH_OVER, ToMainMenu},
   };
@@ -182,6 +183,10 @@ TEST_F(MsgScreensTest, TheBackKeyRoutesByTheScreenThatIsUp) {
       case Closes:
         EXPECT_EQ(gm->ingame_msg_state, 0);
         EXPECT_EQ(screen(), nullptr);
+        break;
+      case Leaves:
+        EXPECT_NE(gm->ingame_msg_state, c.id);
+        EXPECT_EQ(layer->m_levelState == LS_NEW_BALL || layer->m_levelState == LS_OVER_END, true);
         break;
       case Plays:
         EXPECT_EQ(gm->ingame_msg_state, 0);
@@ -519,10 +524,10 @@ TEST_F(MsgScreensTest, BuilderMadeButtonsWorkWhenTappedWhereTheyAreDrawn) {
   ASSERT_TRUE(tapNode(button("GO")));
   EXPECT_EQ(gm->ingame_msg_state, 0);
 
-  // RESUME on the no-ball review screen goes on after the wicket.
+  // SKIP on the no-ball review screen goes on after the wicket.
   layer->addMsgScreen(MSG_NB_REVIEW);
   ASSERT_EQ(gm->ingame_msg_state, MSG_NB_REVIEW);
-  ASSERT_TRUE(tapNode(button("RESUME")));
+  ASSERT_TRUE(tapNode(button("SKIP")));
   EXPECT_NE(gm->ingame_msg_state, MSG_NB_REVIEW);
 
   // END GAME on the extra-wicket offer ends the innings lost.
