@@ -338,6 +338,14 @@ void Autoplay::decide(RunContext& c) {
     }
     return;
   }
+  if (s.challengeAlertShown && s.levelState == kNewBall &&
+      (m_lastAlertTap < 0 || c.frame - m_lastAlertTap >= kPressRetryFrames)) {
+    // A challenge on offer is taken: its alert is tapped between balls (the offer's ACCEPT
+    // follows as a screen answer).
+    m_lastAlertTap = c.frame;
+    tapAt(s.alertX, s.alertY);
+    return;
+  }
   bat(s);
 }
 

@@ -13,7 +13,9 @@
 // entered directly (state 7), and from then on every frame the bot reads the match: while
 // a message screen is up it presses that screen's button (a tap at the item's position,
 // queued on the view), otherwise it taps to swing, timed from the ball's path index against
-// the index where the ball meets the bat. The run ends a few frames after a result screen
+// the index where the ball meets the bat; between balls it taps the mini-challenge alert
+// when it bounces on the HUD (and ACCEPTs the offer), and on the spin wheel it presses SPIN,
+// waits for the prize and taps the screen. The run ends a few frames after a result screen
 // was answered, or after the bot left the match (--balls).
 #pragma once
 
@@ -105,6 +107,10 @@ struct MatchSnapshot {
   bool matchResumed = false;
   /// A modal layer (coin shop, social-login prompt, information popup) sits over the match.
   bool overlayUp = false;
+  /// The mini-challenge alert is shown on the HUD, centred at (alertX, alertY) in design
+  /// coordinates.
+  bool challengeAlertShown = false;
+  float alertX = 0, alertY = 0;
 };
 
 /// Ticks from the tap to the bat's contact frame for shot `shotId`: the swing's first
@@ -207,6 +213,7 @@ class Autoplay {
   bool m_screenShot = false;
   int m_shots = 0;
   bool m_resultSeen = false;
+  long m_lastAlertTap = -1;
   bool m_leaving = false;
   long m_leftAt = -1;
   long m_frame = 0;

@@ -73,6 +73,12 @@ MatchSnapshot snapshot() {
   s.wheelState = layer->m_wheelState;
   s.matchResumed = layer->m_matchResumed;
   s.overlayUp = layer->isCoinPurchaseOn;
+  if (layer->m_challengeAlert && shownOnScreen(layer->m_challengeAlert)) {
+    s.challengeAlertShown = true;
+    const engine::Vec2 at = worldCentre(layer->m_challengeAlert);
+    s.alertX = at.x;
+    s.alertY = at.y;
+  }
   return s;
 }
 

@@ -1,0 +1,234 @@
+// The bot meets the spin wheel and the mini challenges in a seeded tournament innings played
+// headless: it spins the wheel, closes it, takes a challenge from its alert; after each, the
+// coins, the match records and the saved innings agree with what was paid, and a resume from
+// the save continues the same way every time.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "desktop/autoplay.h"
+#include "desktop/runner.h"
+#include "game/manager/game_manager.h"
+#include "game/manager/store_keys.h"
+#include "game/match/features/spin_wheel.h"
+#include "game/match/game_layer_cric.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+/// What the checks made while watching a run saw.
+struct Seen {
+  int wheels = 0;
+  int prizes = 0;
+  int savesAfterWheel = 0;
+  int challengesWon = 0;
+  int challengesLost = 0;
+  int challengesTaken = 0;
+  /// The innings as first seen in the match, and as last seen before it was left.
+  struct Numbers {
+    int score = -1, balls = -1, wicket = -1, powerup = -1, lastOver = -1;
+    bool momentSeen = false;
+    friend bool operator==(const Numbers&, const Numbers&) = default;
+  } first, last;
+};
+
+/// Watches the match after every frame and checks each wheel and challenge as it settles.
+class Watcher {
+ public:
+  void afterFrame() {
+    GameManager* g = GameManager::m_mySingleton;
+    GameLayer_Cric* l = g ? g->gameLayer : nullptr;
+    if (!l || g->currentState != STATE_IN_GAME) {
+      forget();
+      return;
+    }
+    const Seen::Numbers now{l->m_curScore, l->m_numBalls, l->m_wicket, l->myPowerup.type, l->myPowerup.lastOver,
+                            l->isPWShownFirstTime};
+    if (seen.first.balls < 0) seen.first = now;
+    seen.last = now;
+    const int screen = g->ingame_msg_state;
+    const int coins = g->getMyVuduDarav();
+    const int batsman = l->m_wicket < 0 ? 0 : (l->m_wicket > 4 ? 4 : l->m_wicket);
+
+    if (screen == MSG_SPIN_WHEEL && m_screen != MSG_SPIN_WHEEL) {
+      ++seen.wheels;
+      m_before = {coins, l->m_curScore, g->getMatchRecords(2), l->myPlayScoreData[batsman].bonusRuns};
+    }
+    if (screen == MSG_SPIN_WHEEL && l->m_wheelState == spinwheel::kShowsResult && m_wheelState != spinwheel::kShowsResult) {
+      ++seen.prizes;
+      const WheelItem won = l->wheelItems[l->m_wheelResult];
+      const int coinsPaid = won.type == spinwheel::kCoins ? won.amount : 0;
+      const int runsGiven = won.type == spinwheel::kExtraRuns ? won.amount : 0;
+      EXPECT_EQ(coins, m_before.coins + coinsPaid) << "kind " << won.type;
+      EXPECT_EQ(g->getIntegerForKey(keys::GDS_MyVuduDarav), coins) << "the coins are in the store at once";
+      EXPECT_EQ(l->myPlayScoreData[batsman].bonusRuns, m_before.bonus + coinsPaid) << "kind " << won.type;
+      EXPECT_EQ(l->m_curScore, m_before.score + runsGiven) << "kind " << won.type;
+      EXPECT_EQ(g->getMatchRecords(2), m_before.runsRecord + runsGiven) << "kind " << won.type;
+      EXPECT_EQ(l->myPowerup.type, spinwheel::lastsNextOver(won.type) ? won.type : 0);
+      EXPECT_EQ(l->m_powerUpIcon != nullptr, spinwheel::lastsNextOver(won.type));
+      m_wheelPending = true;
+    }
+    // The over end after a wheel saves the innings with its power-up.
+    if (m_wheelPending && screen == MSG_OVER_UP) {
+      m_wheelPending = false;
+      ++seen.savesAfterWheel;
+      EXPECT_TRUE(GameManager::IsTournamentSaved());
+      EXPECT_EQ(g->getIntegerForKey(keys::GDS_myPowerup_type), l->myPowerup.type);
+      EXPECT_EQ(g->getIntegerForKey(keys::GDS_myPowerup_lastOver), l->myPowerup.lastOver);
+      EXPECT_EQ(g->getIntegerForKey(keys::GDS_m_curScore), l->m_curScore);
+      EXPECT_EQ(g->getIntegerForKey(keys::GDS_m_numBalls), l->m_numBalls);
+    }
+
+    if (l->m_challengeActive && !m_challengeActive) ++seen.challengesTaken;
+    if (screen == MSG_MINI_CH_PASSED && m_screen != MSG_MINI_CH_PASSED) {
+      ++seen.challengesWon;
+      const int reward = l->m_challenges[l->m_challengeIndex].reward;
+      EXPECT_EQ(coins, m_coins + reward);
+      EXPECT_EQ(l->myPlayScoreData[batsman].bonusRuns, m_bonus + reward);
+      EXPECT_EQ(g->getIntegerForKey(keys::GDS_MyVuduDarav), coins);
+    }
+    if (screen == MSG_MINI_CH_FAILED && m_screen != MSG_MINI_CH_FAILED) {
+      ++seen.challengesLost;
+      EXPECT_EQ(coins, m_coins);
+    }
+    if ((screen == MSG_MINI_CH_PASSED || screen == MSG_MINI_CH_FAILED) && m_screen != screen) {
+      EXPECT_FALSE(l->m_challengeActive);
+      EXPECT_EQ(l->m_challengePanel, nullptr);
+      EXPECT_TRUE(GameManager::IsTournamentSaved()) << "a challenge leaves the save alone";
+    }
+
+    m_screen = screen;
+    m_wheelState = l->m_wheelState;
+    m_challengeActive = l->m_challengeActive;
+    m_coins = coins;
+    m_bonus = l->myPlayScoreData[batsman].bonusRuns;
+  }
+
+  Seen seen;
+
+ private:
+  void forget() {
+    m_screen = 0;
+    m_wheelState = 0;
+    m_challengeActive = false;
+  }
+  struct Before {
+    int coins = 0, score = 0, runsRecord = 0, bonus = 0;
+  } m_before;
+  int m_screen = 0;
+  int m_wheelState = 0;
+  bool m_challengeActive = false;
+  bool m_wheelPending = false;
+  int m_coins = 0;
+  int m_bonus = 0;
+};
+
+class AutoplayFeatures : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir = fs::path(std::getenv("TC_DATA_DIR")) / "autoplay_features" / info->name();
+    fs::remove_all(dir);
+    options.headless = true;
+    options.frameSize = engine::Size(320, 480);
+    options.seed = kSeed;
+  }
+
+  desktop::AutoplayReport run(const fs::path& data, desktop::AutoplayConfig config, Watcher* watcher) {
+    options.dataDir = data.string();
+    options.autoplay = desktop::autoplayModeName(config.mode);
+    desktop::Autoplay bot(std::move(config));
+    desktop::RunnerHooks hooks = bot.hooks();
+    if (watcher) {
+      auto after = hooks.afterFrame;
+      hooks.afterFrame = [after, watcher](desktop::RunContext& c) {
+        after(c);
+        watcher->afterFrame();
+      };
+    }
+    status = desktop::runGame(desktop::autoplayRunnerOptions(options), hooks);
+    return bot.report();
+  }
+
+  static desktop::AutoplayConfig tournament() {
+    desktop::AutoplayConfig c;
+    c.mode = desktop::AutoplayMode::Tournament;
+    c.seed = kSeed;
+    c.skill = 90;
+    return c;
+  }
+  static int count(const std::vector<int>& screens, int id) {
+    int n = 0;
+    for (int s : screens) n += s == id;
+    return n;
+  }
+
+  // A seed whose innings has wheels and won challenges (found by playing seeds).
+  static constexpr std::uint64_t kSeed = 3;
+  fs::path dir;
+  desktop::RunnerOptions options;
+  int status = -1;
+};
+
+TEST_F(AutoplayFeatures, ASeededInningsSpinsTheWheelAndTakesChallengesWithCoinsRecordsAndSaveInStep) {
+  Watcher w;
+  const desktop::AutoplayReport r = run(dir / "data", tournament(), &w);
+  ASSERT_EQ(status, 0) << r.error;
+  EXPECT_EQ(r.result, "innings_over");
+  EXPECT_GE(w.seen.wheels, 1);
+  EXPECT_EQ(w.seen.prizes, w.seen.wheels) << "every wheel was spun to its prize";
+  EXPECT_GE(w.seen.savesAfterWheel, 1);
+  EXPECT_GE(w.seen.challengesTaken, 1);
+  EXPECT_GE(w.seen.challengesWon, 1);
+  EXPECT_EQ(count(r.screens, MSG_SPIN_WHEEL), w.seen.wheels);
+  EXPECT_EQ(count(r.screens, MSG_MINI_CH_OFFER), w.seen.challengesTaken) << "every offer was taken";
+  EXPECT_EQ(r.forcedPresses, 0) << "every answer was a tap where its button is drawn";
+  // The runs record holds every run of the innings, the wheel's gifts included.
+  ASSERT_GT(r.matchRecords.size(), 2u);
+  EXPECT_EQ(r.matchRecords[2], r.runs);
+  EXPECT_FALSE(r.tournamentSaved) << "a finished innings is not kept";
+}
+
+TEST_F(AutoplayFeatures, AResumeFromTheSaveAfterAWheelAndAChallengeContinuesTheSameEveryTime) {
+  // Leave the innings at the start of an over past its first wheel and challenge.
+  desktop::AutoplayConfig first = tournament();
+  first.leaveAfterBalls = 72;
+  Watcher w;
+  const desktop::AutoplayReport left = run(dir / "first", first, &w);
+  ASSERT_EQ(status, 0) << left.error;
+  ASSERT_GE(w.seen.wheels, 1);
+  ASSERT_GE(w.seen.challengesTaken, 1);
+  ASSERT_TRUE(left.tournamentSaved);
+
+  desktop::AutoplayConfig again = tournament();
+  again.resume = true;
+  std::vector<desktop::AutoplayReport> resumed;
+  for (const char* copy : {"resume_a", "resume_b"}) {
+    fs::copy(dir / "first", dir / copy, fs::copy_options::recursive);
+    Watcher rw;
+    resumed.push_back(run(dir / copy, again, &rw));
+    ASSERT_EQ(status, 0) << resumed.back().error;
+    // The innings goes on from where it was left (saved at that over's end).
+    EXPECT_EQ(rw.seen.first, w.seen.last) << copy;
+  }
+  const desktop::AutoplayReport& a = resumed[0];
+  const desktop::AutoplayReport& b = resumed[1];
+  EXPECT_TRUE(a.resumed);
+  EXPECT_EQ(a.result, "innings_over");
+  EXPECT_EQ(a.coinsBefore, left.coinsAfter) << "the coins carry over";
+  EXPECT_GE(a.balls, left.balls);
+  EXPECT_GE(a.runs, left.runs);
+  EXPECT_EQ(a.runs, b.runs);
+  EXPECT_EQ(a.balls, b.balls);
+  EXPECT_EQ(a.wickets, b.wickets);
+  EXPECT_EQ(a.screens, b.screens);
+  EXPECT_EQ(a.events, b.events);
+  EXPECT_EQ(a.coinsAfter, b.coinsAfter);
+  EXPECT_EQ(a.matchRecords, b.matchRecords);
+}
+
+}  // namespace
