@@ -168,7 +168,7 @@ class AutoplayFeatures : public ::testing::Test {
   }
 
   // A seed whose innings has wheels and won challenges (found by playing seeds).
-  static constexpr std::uint64_t kSeed = 3;
+  static constexpr std::uint64_t kSeed = 5;
   fs::path dir;
   desktop::RunnerOptions options;
   int status = -1;
