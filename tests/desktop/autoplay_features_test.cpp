@@ -135,7 +135,6 @@ class AutoplayFeatures : public ::testing::Test {
     fs::remove_all(dir);
     options.headless = true;
     options.frameSize = engine::Size(320, 480);
-    options.seed = kSeed;
   }
 
   desktop::AutoplayReport run(const fs::path& data, desktop::AutoplayConfig config, Watcher* watcher) {
@@ -154,10 +153,10 @@ class AutoplayFeatures : public ::testing::Test {
     return bot.report();
   }
 
-  static desktop::AutoplayConfig tournament() {
+  static desktop::AutoplayConfig tournament(std::uint64_t seed) {
     desktop::AutoplayConfig c;
     c.mode = desktop::AutoplayMode::Tournament;
-    c.seed = kSeed;
+    c.seed = seed;
     c.skill = 90;
     return c;
   }
@@ -167,44 +166,55 @@ class AutoplayFeatures : public ::testing::Test {
     return n;
   }
 
-  // A seed whose innings has wheels and won challenges (found by playing seeds).
-  static constexpr std::uint64_t kSeed = 5;
+  // Seeds are played in turn until one innings shows what a test needs: which seed does
+  // depends on the whole match flow, so none is pinned. Each one played is checked whole.
+  static constexpr std::uint64_t kSeeds = 16;
   fs::path dir;
   desktop::RunnerOptions options;
   int status = -1;
 };
 
 TEST_F(AutoplayFeatures, ASeededInningsSpinsTheWheelAndTakesChallengesWithCoinsRecordsAndSaveInStep) {
-  Watcher w;
-  const desktop::AutoplayReport r = run(dir / "data", tournament(), &w);
-  ASSERT_EQ(status, 0) << r.error;
-  EXPECT_EQ(r.result, "innings_over");
-  EXPECT_GE(w.seen.wheels, 1);
-  EXPECT_EQ(w.seen.prizes, w.seen.wheels) << "every wheel was spun to its prize";
-  EXPECT_GE(w.seen.savesAfterWheel, 1);
-  EXPECT_GE(w.seen.challengesTaken, 1);
-  EXPECT_GE(w.seen.challengesWon, 1);
-  EXPECT_EQ(count(r.screens, MSG_SPIN_WHEEL), w.seen.wheels);
-  EXPECT_EQ(count(r.screens, MSG_MINI_CH_OFFER), w.seen.challengesTaken) << "every offer was taken";
-  EXPECT_EQ(r.forcedPresses, 0) << "every answer was a tap where its button is drawn";
-  // The runs record holds every run of the innings, the wheel's gifts included.
-  ASSERT_GT(r.matchRecords.size(), 2u);
-  EXPECT_EQ(r.matchRecords[2], r.runs);
-  EXPECT_FALSE(r.tournamentSaved) << "a finished innings is not kept";
+  bool shown = false;
+  for (std::uint64_t seed = 1; seed <= kSeeds && !shown; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    options.seed = seed;
+    Watcher w;
+    const desktop::AutoplayReport r = run(dir / ("data" + std::to_string(seed)), tournament(seed), &w);
+    ASSERT_EQ(status, 0) << r.error;
+    EXPECT_EQ(r.result, "innings_over");
+    EXPECT_EQ(w.seen.prizes, w.seen.wheels) << "every wheel was spun to its prize";
+    EXPECT_EQ(count(r.screens, MSG_SPIN_WHEEL), w.seen.wheels);
+    EXPECT_EQ(count(r.screens, MSG_MINI_CH_OFFER), w.seen.challengesTaken) << "every offer was taken";
+    EXPECT_EQ(r.forcedPresses, 0) << "every answer was a tap where its button is drawn";
+    // The runs record holds every run of the innings, the wheel's gifts included.
+    ASSERT_GT(r.matchRecords.size(), 2u);
+    EXPECT_EQ(r.matchRecords[2], r.runs);
+    EXPECT_FALSE(r.tournamentSaved) << "a finished innings is not kept";
+    shown = w.seen.wheels >= 1 && w.seen.savesAfterWheel >= 1 && w.seen.challengesWon >= 1;
+  }
+  EXPECT_TRUE(shown) << "no innings of seeds 1 to " << kSeeds << " had a wheel and a won challenge";
 }
 
 TEST_F(AutoplayFeatures, AResumeFromTheSaveAfterAWheelAndAChallengeContinuesTheSameEveryTime) {
-  // Leave the innings at the start of an over past its first wheel and challenge.
-  desktop::AutoplayConfig first = tournament();
-  first.leaveAfterBalls = 72;
+  // Leave an innings at the start of an over past its first wheel and challenge.
+  std::uint64_t seed = 1;
   Watcher w;
-  const desktop::AutoplayReport left = run(dir / "first", first, &w);
-  ASSERT_EQ(status, 0) << left.error;
-  ASSERT_GE(w.seen.wheels, 1);
-  ASSERT_GE(w.seen.challengesTaken, 1);
-  ASSERT_TRUE(left.tournamentSaved);
+  desktop::AutoplayReport left;
+  for (; seed <= kSeeds; ++seed) {
+    options.seed = seed;
+    desktop::AutoplayConfig first = tournament(seed);
+    first.leaveAfterBalls = 72;
+    fs::remove_all(dir / "first");
+    w = Watcher();
+    left = run(dir / "first", first, &w);
+    ASSERT_EQ(status, 0) << left.error;
+    if (left.tournamentSaved && w.seen.wheels >= 1 && w.seen.challengesTaken >= 1) break;
+  }
+  ASSERT_LE(seed, kSeeds) << "no innings of seeds 1 to " << kSeeds << " had a wheel and a challenge in 72 balls";
+  SCOPED_TRACE("seed " + std::to_string(seed));
 
-  desktop::AutoplayConfig again = tournament();
+  desktop::AutoplayConfig again = tournament(seed);
   again.resume = true;
   std::vector<desktop::AutoplayReport> resumed;
   for (const char* copy : {"resume_a", "resume_b"}) {

@@ -101,6 +101,33 @@ inline std::string toText(const InningsSnapshot& s) {
 
 inline std::ostream& operator<<(std::ostream& os, const InningsSnapshot& s) { return os << toText(s); }
 
+/// Puts the ball and its shadow of `l` on `p` (engine coordinates) for the rest of the
+/// delivery: the ball ends where the test wants it (on the stumps, off the pitch).
+inline void aimBallAt(GameLayer_Cric& l, engine::Vec2 p) {
+  const float h = GameManager::sharedGameManager()->frameSize.height;
+  const engine::Size ball = l.m_ball->getBoundingBox().size;
+  const engine::Size shadow = l.m_ballShadow->getBoundingBox().size;
+  for (int i = 0; i < MatchCore::kMaxPathPoints; ++i) {
+    l.m_ballPoints2D[0][i] = {static_cast<int>(p.x + ball.width / 2), static_cast<int>(h - p.y + ball.height / 2)};
+    l.m_shadowPoints2D[0][i] = {static_cast<int>(p.x + shadow.width / 2),
+                                static_cast<int>(h - p.y + shadow.height / 2)};
+  }
+  l.m_trajCount = MatchCore::kMaxPathPoints - 1;
+  l.m_ballStep = 0;
+}
+
+/// A spot inside the batsman's stumps of `l` (the bowled test's rectangle).
+inline engine::Vec2 stumpsSpot(const GameLayer_Cric& l) {
+  const float top = l.m_pitchLineUp->getBoundingBox().getMaxY();
+  const float sh = l.m_stumps->getContentSize().height * l.m_stumps->getScaleX();
+  return engine::Vec2(GameManager::sharedGameManager()->frameSize.width * 0.5f, top + sh * 0.25f);
+}
+
+/// A spot well away from the stumps and the keeper.
+inline engine::Vec2 offThePitchSpot() {
+  return engine::Vec2(GameManager::sharedGameManager()->frameSize.width * 0.5f, -400);
+}
+
 class FlowTest : public testsupport::ManagerTest {
  protected:
   void SetUp() override {
@@ -250,30 +277,11 @@ class FlowTest : public testsupport::ManagerTest {
   }
 
   /// Puts the ball and its shadow on `p` (engine coordinates) for the rest of the delivery.
-  void aimBall(engine::Vec2 p) {
-    GameLayer_Cric* l = layer();
-    const float h = gm()->frameSize.height;
-    const engine::Size ball = l->m_ball->getBoundingBox().size;
-    const engine::Size shadow = l->m_ballShadow->getBoundingBox().size;
-    for (int i = 0; i < MatchCore::kMaxPathPoints; ++i) {
-      l->m_ballPoints2D[0][i] = {static_cast<int>(p.x + ball.width / 2), static_cast<int>(h - p.y + ball.height / 2)};
-      l->m_shadowPoints2D[0][i] = {static_cast<int>(p.x + shadow.width / 2),
-                                   static_cast<int>(h - p.y + shadow.height / 2)};
-    }
-    l->m_trajCount = MatchCore::kMaxPathPoints - 1;
-    l->m_ballStep = 0;
-  }
-
+  void aimBall(engine::Vec2 p) { aimBallAt(*layer(), p); }
   /// A spot inside the batsman's stumps (the bowled test's rectangle).
-  engine::Vec2 onTheStumps() {
-    GameLayer_Cric* l = layer();
-    const float top = l->m_pitchLineUp->getBoundingBox().getMaxY();
-    const float sh = l->m_stumps->getContentSize().height * l->m_stumps->getScaleX();
-    return engine::Vec2(gm()->frameSize.width * 0.5f, top + sh * 0.25f);
-  }
-
+  engine::Vec2 onTheStumps() { return stumpsSpot(*layer()); }
   /// A spot well away from the stumps and the keeper.
-  engine::Vec2 offThePitch() { return engine::Vec2(gm()->frameSize.width * 0.5f, -400); }
+  engine::Vec2 offThePitch() { return offThePitchSpot(); }
 
   /// Screens seen by tickUntil / playBall, in order.
   std::vector<int> screensSeen;

@@ -11,6 +11,7 @@
 #include "game/match/features/match_screen_fixture.h"
 #include "game/match/features/mini_challenge.h"
 #include "game/match/features/spin_wheel.h"
+#include "game/match/flow_fixture.h"
 
 using screentest::MatchScreenTest;
 using screentest::Mode;
@@ -64,6 +65,23 @@ class WheelAndChallengeTest : public MatchScreenTest {
       if (closeRoutineScreen()) return false;
       const int s = layer->m_levelState;
       return gm->ingame_msg_state != 0 || s == LS_NEW_BALL || s == LS_OVER_END;
+    });
+    return gm->ingame_msg_state;
+  }
+  /// The next delivery hits the stumps; ticks on until the wicket has gone on (the next
+  /// ball, or a screen other than the routine ones). Returns the screen up then (0: none).
+  int bowlNext() {
+    const bool delivered = tickUntil([&] {
+      closeRoutineScreen();
+      return gm->ingame_msg_state == 0 && layer->m_levelState == LS_DELIVERY;
+    });
+    EXPECT_TRUE(delivered) << "no delivery came (screen " << gm->ingame_msg_state << ")";
+    if (!delivered) return gm->ingame_msg_state;
+    flowtest::aimBallAt(*layer, flowtest::stumpsSpot(*layer));
+    layer->SetLevelState(LS_BALL_MISSED);
+    tickUntil([&] {
+      if (closeRoutineScreen()) return false;
+      return gm->ingame_msg_state != 0 || (layer->m_levelState == LS_NEW_BALL && layer->m_wicketSettled);
     });
     return gm->ingame_msg_state;
   }
@@ -411,6 +429,46 @@ TEST_F(ChallengeTest, CancelClosesTheCardAndTheWaitStartsAgain) {
   // The alert waits the new gap.
   ASSERT_EQ(hitNext(2), 0);
   EXPECT_FALSE(layer->m_challengeAlert->isVisible());
+}
+
+TEST_F(ChallengeTest, AWicketEndsTheChallengeSilently) {
+  offer();
+  accept(make(minichallenge::kRuns, 50, 20, 50));
+  ASSERT_EQ(hitNext(2), 0);
+  ASSERT_EQ(hitNext(2), 0);
+  ASSERT_EQ(layer->m_challengeTargetLabel->getString(), "48");
+  const int coins = gm->getMyVuduDarav();
+  const int wickets = layer->m_wicket;
+  hostSide->clearCalls();
+  const int screenUp = bowlNext();
+  ASSERT_EQ(layer->m_wicket, wickets + 1);
+  EXPECT_NE(screenUp, MSG_MINI_CH_PASSED);
+  EXPECT_NE(screenUp, MSG_MINI_CH_FAILED);
+  EXPECT_FALSE(layer->m_challengeActive);
+  EXPECT_EQ(layer->m_challengePanel, nullptr);
+  EXPECT_EQ(layer->m_challengeTargetLabel, nullptr);
+  EXPECT_EQ(gm->getMyVuduDarav(), coins);
+  EXPECT_FALSE(called(event("MINI_CH_PASSED")));
+  EXPECT_FALSE(called(event("MINI_CH_FAILED")));
+  // The next wait counts from the ball the wicket fell on (before its own count).
+  EXPECT_EQ(layer->m_challengeBaseBalls, layer->m_numBalls - 1);
+}
+
+TEST_F(ChallengeTest, ATapOnTheAlertWhileTheShotPanelShowsIsIgnored) {
+  ASSERT_NE(startPlaying(Mode::Tournament), nullptr);
+  layer->m_challengeGap = 1;
+  ASSERT_EQ(hitNext(2), 0);
+  ASSERT_TRUE(layer->m_challengeAlert->isVisible());
+  // A four's panel is up after the next hit: the alert keeps bouncing and the tap does nothing.
+  ASSERT_TRUE(tickUntil([&] { return layer->m_levelState == LS_DELIVERY; }));
+  layer->HitBall(true);
+  layer->m_ballRuns = 4;
+  layer->SetLevelState(LS_BALL_HIT);
+  ASSERT_TRUE(tickUntil([&] { return layer->m_shotInfoKind != 0; }, 200));
+  ASSERT_TRUE(tapNode(layer->m_challengeAlert));
+  EXPECT_EQ(gm->ingame_msg_state, 0);
+  EXPECT_TRUE(layer->m_challengeAlert->isVisible());
+  EXPECT_GT(layer->m_challengeAlert->getNumberOfRunningActions(), 0u);
 }
 
 TEST_F(ChallengeTest, QuickPlayAndVersusHaveNoAlert) {
