@@ -448,7 +448,9 @@ std::map<std::string, Painter> build() {
         c.fillEllipse(x, y, 14, 7, rgb(kGold), 0.35);
       }
   };
-  m["n_bg_info_common.png"] = [](Canvas& c) { dialogPanel(c); };
+  // As wide as the design, so the screens that centre their parts on half its width centre
+  // them on the screen; the panel itself is drawn a little inside.
+  m["n_bg_info_common.png"] = inset(Painter([](Canvas& c) { dialogPanel(c); }), 0.94);
   m["n_bg_inapp.png"] = [](Canvas& c) { dialogPanel(c); };
   m["bg_score_board.png"] = [](Canvas& c) { dialogPanel(c); };
   m["bg_minipopup.png"] = [](Canvas& c) { dialogPanel(c); };
@@ -493,8 +495,8 @@ std::map<std::string, Painter> build() {
     double w = W(c), h = H(c);
     c.fillRoundRect(0, 0, w, h, 22, darker(rgb(kGold), 0.4));
     c.roundRectPath(4, 4, w - 8, h - 8, 18);
+    // Plain: the mode screen writes its description across the whole plate.
     c.fillPathVertical(0, h, rgb(0xE0452F), rgb(0x8A1A10));
-    for (int s = -1; s <= 1; s += 2) drawStar(c, w / 2 + s * (w / 2 - 26), h / 2, 12, rgb(kGold));
   };
   m["energy_timer.png"] = [](Canvas& c) {
     plate(c, rgb(0x0C1E3E), 0.95, 0.45);

@@ -175,13 +175,13 @@ const std::map<std::string, Size>& pictureSizes() {
       {"icon_cal.png", {110, 110}},
       // mode selection and out-of-energy screens
       {"n_bg_top_bar.png", {640, 88}},
-      {"n_bg_info_common.png", {600, 640}},
+      {"n_bg_info_common.png", {640, 640}},
       {"energy_timer.png", {220, 60}},
-      {"bg_real_prizes.png", {560, 110}},
+      {"bg_real_prizes.png", {600, 110}},
       {"n_btn_back.png", {132, 58}},
       {"n_btn_back_2.png", {132, 58}},
-      {"btn_lbd_winners.png", {180, 70}},
-      {"btn_lbd_winners_2.png", {180, 70}},
+      {"btn_lbd_winners.png", {180, 64}},
+      {"btn_lbd_winners_2.png", {180, 64}},
       {"text-bg.png", {150, 50}},
       {"big-text-box.png", {440, 80}},
       // coin shop

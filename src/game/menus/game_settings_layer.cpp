@@ -1,5 +1,6 @@
 #include "game/menus/game_settings_layer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -20,6 +21,7 @@ constexpr const char* kFont = "fonts/Modern Grotesk.ttf";
 constexpr const char* kNoteFriendList = "cppAfterFrndList";
 constexpr const char* kNoteFriendList2 = "cppAfterFrndList2";
 constexpr const char* kNoteCoinsUpdated = "onCoinsUpdatedByBranchOrBee7";
+constexpr const char* kTimerKey = "timer";
 
 GameManager* gm() { return GameManager::sharedGameManager(); }
 engine::NotificationCenter& notes() { return engine::NotificationCenter::shared(); }
@@ -60,74 +62,114 @@ void GameSettingsLayer::onExit() {
 }
 
 void GameSettingsLayer::buildScreen() {
-  const float W = gm()->frameSize.width;
-  const bool versus = gm()->isVersusSelected;
+  GameManager* g = gm();
+  const float W = g->frameSize.width;
+  const bool versus = g->isVersusSelected;
+  const float labelSize = g->getScaledY(25);
 
   screenparts::addBackdrop(this);
   engine::Sprite* topBar = screenparts::addTopBar(this);
   const float barHeight = topBar->getContentSize().height;
   engine::Sprite* panel = screenparts::addInfoPanel(this);
   const engine::Size ps = panel->getContentSize();
-  const float panelLeft = W / 2 - ps.width / 2;
-  const float panelRight = W / 2 + ps.width / 2;
+  const float panelLeft = panel->getPositionX() - ps.width / 2;
+  const float panelRight = panel->getPositionX() + ps.width / 2;
   const float panelBottom = panel->getPositionY() - ps.height / 2;
+  const float panelTop = panel->getPositionY() + ps.height / 2;
 
-  engine::Label* energy = engine::Label::create("Total Entrgy:", kFont, gm()->getScaledY(25));
-  energy->setPosition(0.51f * W, panel->getPositionY() + 0.2f * ps.height);
+  // The energy: an icon on the panel with the value under its middle.
+  engine::Sprite* icon = engine::Sprite::create("energy_icon.png");
+  const float iconHeight = icon->getContentSize().height;
+  icon->setPosition(ps.width / 2, ps.height / 2 + iconHeight);
+  icon->setScale(1.25f);
+  panel->addChild(icon);
+  const float iconWorldY = panel->convertToWorldSpace(icon->getPosition()).y;
+  engine::Label* energy = engine::Label::create("Total Entrgy:", kFont, labelSize,
+                                                engine::Size(0.95f * ps.width, 0.95f * ps.height),
+                                                engine::TextHAlignment::Center, engine::TextVAlignment::Center);
+  energy->setPosition(0.51f * W, iconWorldY - 0.25f * iconHeight);
   addChild(energy, 1, kEnergyLabelTag);
+
+  // The countdown to the next refill, shown below the maximum.
+  engine::Sprite* plate = engine::Sprite::create("energy_timer.png");
+  const engine::Size plateSize = plate->getContentSize();
+  plate->setPosition(ps.width / 2, icon->getPositionY() - plateSize.height);
+  plate->setVisible(false);
+  addChild(plate, 1, kTimerPlateTag);
+  engine::Label* nextRefill = engine::Label::create(
+      formatText("Next %d%s energy", g->GET_ENERGY_PER_REFILL(), "%"), kFont, g->getScaledY(22),
+      engine::Size(0.95f * ps.width, 0.95f * ps.height), engine::TextHAlignment::Center,
+      engine::TextVAlignment::Center);
+  nextRefill->setPosition(W / 2, plate->getPositionY() + plateSize.height / 2 + g->getScaledY(14));
+  nextRefill->setVisible(false);
+  addChild(nextRefill, 1, kNextRefillLabelTag);
+  engine::Label* countdown = engine::Label::create("88:88", kFont, g->getScaledY(24));
+  countdown->setColor(engine::Color3B::WHITE);
+  countdown->setPosition(plate->getPositionX() + 0.25f * plateSize.width,
+                         plate->getPositionY() - 0.05f * plateSize.height);
+  countdown->setVisible(false);
+  addChild(countdown, 2, kCountdownLabelTag);
 
   const char* title;
   int cost;
   const char* description;
   if (versus) {
     title = "VERSUS";
-    cost = gm()->GET_ENERGY_PER_LIFE_CH();
+    cost = g->GET_ENERGY_PER_LIFE_CH();
     description = "PLAY WITH CRICKET FANS WORLDWIDE AND YOUR FRIENDS!";
-  } else if (gm()->playType == 0) {
+  } else if (g->playType == 0) {
     title = "QUICK PLAY";
-    cost = gm()->GET_ENERGY_PER_LIFE_QP();
+    cost = g->GET_ENERGY_PER_LIFE_QP();
     description = "BEAT THE TARGET CHALLENGE";
   } else {
     title = "TOURNAMENT";
-    cost = gm()->GET_ENERGY_PER_LIFE_TR();
+    cost = g->GET_ENERGY_PER_LIFE_TR();
     description = "PLAY WITH A GOOD STRIKE TO GET MAXIMUM COINS";
   }
-  gm()->addTitleToNodeYS(topBar, title, engine::Color3B::WHITE, 0.35f * barHeight, 0.3f * barHeight);
 
   engine::Label* costLabel = engine::Label::create(
-      std::string("NEW MATCH WILL CONSUME\n") + formatText("%d%% ENERGY", cost), kFont,
-      gm()->getScaledY(25), engine::Size(W, 200), engine::TextHAlignment::Center,
-      engine::TextVAlignment::Center);
-  costLabel->setPosition(ps.width / 2, ps.height / 2 - 0.1f * ps.height);
+      std::string("NEW MATCH WILL CONSUME\n") + formatText("%d%s ENERGY", cost, "%"), kFont, labelSize,
+      engine::Size(W, 200), engine::TextHAlignment::Center, engine::TextVAlignment::Center);
+  // Its place on the panel, unless that is under the countdown plate: then just below it.
+  const float plateBottomOnPanel = plate->getPositionY() - plateSize.height / 2 - panelBottom;
+  const float costTextHalf = 0.6f * static_cast<float>(costLabel->getLineCount()) * labelSize;
+  const float costY = std::min(ps.height / 2 - 1.2f * plateSize.height,
+                               plateBottomOnPanel - costTextHalf - g->getScaledY(8));
+  costLabel->setPosition(ps.width / 2, costY);
   panel->addChild(costLabel);
+
+  engine::Sprite* prizes = engine::Sprite::create("bg_real_prizes.png");
+  const engine::Size prizeSize = prizes->getContentSize();
+  prizes->setPosition(ps.width / 2, prizeSize.height / 2);
+  panel->addChild(prizes);
   engine::Label* descriptionLabel = engine::Label::create(
-      description, kFont, gm()->getScaledY(25), engine::Size(ps.width, 200),
-      engine::TextHAlignment::Center, engine::TextVAlignment::Center);
+      description, kFont, labelSize, engine::Size(prizeSize.width, 200), engine::TextHAlignment::Center,
+      engine::TextVAlignment::Center);
   descriptionLabel->setColor(engine::Color3B::WHITE);
-  descriptionLabel->setPosition(ps.width / 2, 0.15f * ps.height);
-  panel->addChild(descriptionLabel);
+  descriptionLabel->setPosition(prizeSize.width / 2, prizeSize.height / 2);
+  prizes->addChild(descriptionLabel);
 
   engine::MenuItemImage* back = engine::MenuItemImage::create(
       "n_btn_back.png", "n_btn_back_2.png", [this](engine::Ref* s) { cb_back(s); });
   const engine::Size bs = back->getContentSize();
   back->setPosition(0.7f * bs.width, topBar->getPositionY());
-  gm()->addTitleToNodeYS(back, "BACK", engine::Color3B::WHITE, 0.7f * bs.height, 0.5f * bs.height);
+  g->addTitleToNodeYS(back, "BACK", engine::Color3B::WHITE, 0.7f * bs.height, 0.5f * bs.height);
 
   engine::MenuItemImage* counter = engine::MenuItemImage::create(
       "n_bg_coins.png", "n_bg_coins_2.png", [this](engine::Ref* s) { showInApp(s); });
   const engine::Size cs = counter->getContentSize();
   counter->setPosition(W - 0.7f * cs.width, topBar->getPositionY());
-  coinLabel = engine::Label::create(formatText("%d", gm()->getMyVuduDarav()), kFont,
-                                    gm()->getScaledY(14), engine::Size(0.8f * cs.width, 0.43f * cs.height),
+  coinLabel = engine::Label::create(formatText("%d", g->getMyVuduDarav()), kFont, g->getScaledY(14),
+                                    engine::Size(0.8f * cs.width, 0.43f * cs.height),
                                     engine::TextHAlignment::Left, engine::TextVAlignment::Center);
   coinLabel->setColor(engine::Color3B::BLACK);
   coinLabel->setPosition(0.99f * coinLabel->getContentSize().width, 0.214f * cs.height);
   counter->addChild(coinLabel);
 
-  auto smallButton = [this](const char* caption, std::function<void(engine::Ref*)> fn) {
+  auto smallButton = [this, g](const char* caption, std::function<void(engine::Ref*)> fn) {
     engine::MenuItemImage* item =
         engine::MenuItemImage::create("n_btn_small.png", "n_btn_small_2.png", std::move(fn));
-    gm()->addTitleToNode(item, caption, engine::Color3B::WHITE);
+    g->addTitleToNode(item, caption, engine::Color3B::WHITE);
     return item;
   };
 
@@ -143,7 +185,7 @@ void GameSettingsLayer::buildScreen() {
   } else {
     startButton = smallButton("START", [this](engine::Ref* s) { cb_start(s); });
     const float bw = startButton->getContentSize().width;
-    if (gm()->playType == 1 && GameManager::IsTournamentSaved()) {
+    if (g->playType == 1 && GameManager::IsTournamentSaved()) {
       resumeButton = smallButton("RESUME", [this](engine::Ref* s) { cb_resume_tournament(s); });
       resumeButton->setTag(kResumeTag);
       resumeButton->setPosition(panelRight - 0.6f * bw, panelBottom / 2);
@@ -153,25 +195,111 @@ void GameSettingsLayer::buildScreen() {
       startButton->setPosition(W / 2, panelBottom / 2);
     }
     items.push_back(startButton);
+
+    // The tournament's extras along the panel's top.
+    auto extra = [g](const char* normal, const char* selected, const char* caption,
+                     std::function<void(engine::Ref*)> fn) {
+      engine::MenuItemImage* item = engine::MenuItemImage::create(normal, selected, std::move(fn));
+      const float h = item->getContentSize().height;
+      g->addTitleToNodeYS(item, caption, engine::Color3B::WHITE, 0.3f * h, 0.55f * h);
+      return item;
+    };
+    leaderboardButton = extra("btn_lbd_winners.png", "btn_lbd_winners_2.png", "LEADERBOARD",
+                              [this](engine::Ref* s) { cb_t_leaderboard(s); });
+    const engine::Size ls = leaderboardButton->getContentSize();
+    const float extrasY = panelTop - ls.height;
+    leaderboardButton->setPosition(ps.width / 2, extrasY);
+    leaderboardButton->setVisible(g->playType == 1);
+    tncButton = extra("btn_lbd_winners.png", "btn_lbd_winners.png", "TERMS &\nCONDITIONS",
+                      [this](engine::Ref* s) { cb_t_tnc(s); });
+    tncButton->setPosition(W / 2 - ls.width, extrasY);
+    winnersButton = extra("btn_lbd_winners.png", "btn_lbd_winners.png", "WINNERS",
+                          [this](engine::Ref* s) { cb_t_winners(s); });
+    winnersButton->setPosition(W / 2 + ls.width, extrasY);
+    const bool tournamentOn = g->getBoolForKey(keys::tournament_available);
+    tncButton->setVisible(tournamentOn);
+    winnersButton->setVisible(tournamentOn);
+    items.push_back(leaderboardButton);
+    items.push_back(winnersButton);
+    items.push_back(tncButton);
   }
   menu = engine::Menu::createWithArray(items);
   menu->setPosition(0, 0);
   addChild(menu, 2);
 
   refreshLifeTimer(0);
-  if (gm()->isBee7Enabled()) createBubble(true);
+  if (g->getIntegerForKey(keys::GDS_TR_LIVES2V19) < g->GET_MAX_LIVES())
+    schedule([this](float dt) { timer(dt); }, kTimerKey);
+  if (g->isBee7Enabled()) createBubble(true);
+  gm()->addTitleToNodeYS(topBar, title, engine::Color3B::WHITE, 0.35f * barHeight, 0.3f * barHeight);
   if (!versus) scheduleUpdate();
 }
 
+void GameSettingsLayer::showCountdown(bool shown) {
+  for (int tag : {kTimerPlateTag, kNextRefillLabelTag, kCountdownLabelTag})
+    if (engine::Node* node = getChildByTag(tag)) node->setVisible(shown);
+}
+
 void GameSettingsLayer::refreshLifeTimer(int) {
-  int energy = gm()->getIntegerForKey(keys::GDS_TR_LIVES2V19);
-  if (energy > gm()->GET_MAX_LIVES()) {
-    energy = gm()->GET_MAX_LIVES();
-    gm()->setIntegerForKey(keys::GDS_TR_LIVES2V19.name, energy);
+  GameManager* g = gm();
+  int energy = g->getIntegerForKey(keys::GDS_TR_LIVES2V19);
+  const int maxLives = g->GET_MAX_LIVES();
+  if (energy > maxLives) {
+    energy = maxLives;
+    g->setIntegerForKey(keys::GDS_TR_LIVES2V19.name, energy);
   }
-  if (auto* label = dynamic_cast<engine::Label*>(getChildByTag(kEnergyLabelTag)))
-    label->setString(formatText("%d%%", energy));
-  if (!gm()->isVersusSelected && startButton) startButton->setVisible(energy != 0);
+  auto* label = dynamic_cast<engine::Label*>(getChildByTag(kEnergyLabelTag));
+  if (energy == maxLives) {
+    if (label) label->setString(formatText("%d%s", maxLives, "%"));
+    showCountdown(false);
+  } else {
+    if (label) label->setString(formatText("%d%s", energy, "%"));
+    // Without a refill period there is nothing to count down.
+    showCountdown(energy < maxLives && g->GET_TIME_FOR_ONE_ENERGY_REFILL() > 0);
+  }
+  if (!g->isVersusSelected && startButton) startButton->setVisible(energy != 0);
+}
+
+void GameSettingsLayer::timer(float) {
+  GameManager* g = gm();
+  if (g->currentState != STATE_GAME_SETTINGS) return;
+  if (g->isBackFromBackground) {
+    g->isBackFromBackground = false;
+    g->checkMyDateTime();
+    refreshLifeTimer(0);
+  }
+  const long period = g->GET_TIME_FOR_ONE_ENERGY_REFILL();
+  if (period <= 0) {
+    // No refill period configured: no countdown, and no refill on every frame.
+    unschedule(kTimerKey);
+    return;
+  }
+  const long now = GameManager::getServerTimeStamp();
+  const long start = g->getTimeForKey(keys::GDS_START_NEW_TIMERV19.name);
+  const long remaining = period + start - now;
+  auto* energyLabel = dynamic_cast<engine::Label*>(getChildByTag(kEnergyLabelTag));
+  auto* countdown = dynamic_cast<engine::Label*>(getChildByTag(kCountdownLabelTag));
+  if (remaining < 1) {
+    g->updateEnergy(g->GET_ENERGY_PER_REFILL());
+    const int energy = g->getIntegerForKey(keys::GDS_TR_LIVES2V19);
+    if (energy < g->GET_MAX_LIVES()) {
+      g->setTimeForKey(keys::GDS_START_NEW_TIMERV19.name, now);
+      if (energyLabel) energyLabel->setString("");
+      refreshLifeTimer(0);
+    } else {
+      g->setIntegerForKey(keys::GDS_TR_LIVES2V19.name, g->GET_MAX_LIVES());
+      if (countdown) countdown->setString("");
+      if (energyLabel) energyLabel->setString("");
+      refreshLifeTimer(0);
+      unschedule(kTimerKey);
+    }
+    return;
+  }
+  if (!countdown) return;
+  if (remaining == period)
+    countdown->setString("00:00");
+  else
+    countdown->setString(formatText("%.2ld:%.2ld", remaining / 60, remaining % 60));
 }
 
 void GameSettingsLayer::update(float) {
@@ -270,6 +398,31 @@ void GameSettingsLayer::cppAfterFrndList2(engine::Ref*) {
   if (gm()->currentState != STATE_GAME_SETTINGS) return;
   gm()->setVersusChasePreset(gm()->getIntegerForKey(keys::FRND2_CH_DATA_SCORE));
   SwitchToOther(STATE_INTRO_ANIM);
+}
+
+bool GameSettingsLayer::extrasQuiet() {
+  return gm()->currentState != STATE_GAME_SETTINGS || isBee7BubbleAnimationOn();
+}
+
+void GameSettingsLayer::cb_t_leaderboard(engine::Ref*) {
+  if (extrasQuiet()) return;
+  gm()->playEffect("click.mp3", false);
+  gm()->_flurryLogEvent("BTN_LEADERBOARD");
+  gm()->showLeaderBoard(-1);
+}
+
+void GameSettingsLayer::cb_t_tnc(engine::Ref*) {
+  if (extrasQuiet()) return;
+  gm()->playEffect("click.mp3", false);
+  gm()->_flurryLogEvent("BTN_TNC");
+  gm()->_showTNC();
+}
+
+void GameSettingsLayer::cb_t_winners(engine::Ref*) {
+  if (extrasQuiet()) return;
+  gm()->playEffect("click.mp3", false);
+  gm()->_flurryLogEvent("BTN_WINNERS");
+  gm()->_showWinnersTab();
 }
 
 void GameSettingsLayer::showInApp(engine::Ref*) {

@@ -3,8 +3,8 @@
 // and starts the match: START (and RESUME for a saved tournament) in tournament and
 // quick play, FRIENDS and RANDOM in versus (the host answers with the opponent).
 // Starting writes the match settings and goes to the intro (state 9); RESUME goes
-// straight to the match (state 7). This first form leaves out the refill countdown
-// and the tournament extras (leaderboard, terms, winners).
+// straight to the match (state 7). Below full energy a countdown to the next refill
+// runs; the tournament's leaderboard, terms and winners buttons ask the host.
 //
 // Owns: nothing beyond BaseLayer's; its button and menu pointers point into its own
 // subtree. Depends on: BaseLayer, GameManager (presets, energy, host wrappers), engine menus.
@@ -20,8 +20,11 @@ class Scene;
 
 class GameSettingsLayer : public BaseLayer {
  public:
-  /// Child tag of the energy label.
+  /// Child tags of the energy label and the countdown nodes.
   static constexpr int kEnergyLabelTag = 12345;
+  static constexpr int kTimerPlateTag = 1222;
+  static constexpr int kNextRefillLabelTag = 1234;
+  static constexpr int kCountdownLabelTag = 1333;
   /// Tag of RESUME.
   static constexpr int kResumeTag = 1;
 
@@ -49,11 +52,15 @@ class GameSettingsLayer : public BaseLayer {
   void addObservers() override;
   void removeObservers() override;
 
-  /// Shows the stored energy (clamped to the maximum) and START only with energy.
+  /// Shows the stored energy (clamped to the maximum and written back), the countdown
+  /// nodes below the maximum, and START only with energy.
   void refreshLifeTimer(int unused);
+  /// The refill countdown, every frame while the energy is below the maximum: a refill
+  /// when the period is over, else the time left as "mm:ss".
+  void timer(float dt);
 
-  // The buttons act only in state 4 (BACK, START and RESUME also not during the bubble's
-  // burst).
+  // The buttons act only in state 4 (all but FRIENDS, RANDOM and the coin counter also not
+  // during the bubble's burst).
   /// BACK: to the main menu.
   void cb_back(engine::Ref* sender);
   /// START: writes the preset of the mode (a new tournament drops its save and needs
@@ -66,6 +73,10 @@ class GameSettingsLayer : public BaseLayer {
   void cb_random(engine::Ref* sender);
   /// The coin counter: opens the coin shop.
   void showInApp(engine::Ref* sender);
+  /// The tournament's extras: the host's leaderboard, terms and winners.
+  void cb_t_leaderboard(engine::Ref* sender);
+  void cb_t_tnc(engine::Ref* sender);
+  void cb_t_winners(engine::Ref* sender);
   /// The host found an opponent for a new challenge.
   void cppAfterFrndList(engine::Ref* object);
   /// The host accepted a friend's challenge ("FRND2_CH_DATA_SCORE" is the score to chase).
@@ -84,9 +95,16 @@ class GameSettingsLayer : public BaseLayer {
   engine::MenuItem* friendsButton = nullptr;
   engine::MenuItem* startButton = nullptr;
   engine::MenuItem* resumeButton = nullptr;
+  engine::MenuItem* leaderboardButton = nullptr;
+  engine::MenuItem* tncButton = nullptr;
+  engine::MenuItem* winnersButton = nullptr;
   /// The screen's one menu; not owned (child), null until built.
   engine::Menu* menu = nullptr;
 
  private:
   void buildScreen();
+  /// The countdown nodes shown or hidden together.
+  void showCountdown(bool shown);
+  /// Whether the tournament's extras may act (state 4, no bubble burst).
+  bool extrasQuiet();
 };

@@ -13,6 +13,7 @@
 #include "game/menus/out_of_energy.h"
 #include "game/menus/popup_layer.h"
 #include "game/menus/screen_fixture.h"
+#include "game/text_format.h"
 
 using testsupport::ScreenTest;
 
@@ -530,6 +531,172 @@ TEST_F(ScreensTest, ModeScreenResumesASavedTournamentOrStartsAfresh) {
     EXPECT_EQ(gm->targetRuns, -1);
     engine::NotificationCenter::shared().removeObserver(gm, "ingameAnimationRemoved");
   }
+}
+
+/// The mode screen of quick play reached from the menu, with the energy and refill start
+/// stored just before (the day's full refill already done).
+class ModeScreenTest : public ScreensTest {
+ protected:
+  GameSettingsLayer* openQuickPlay(int energy, const std::string& start) {
+    MainMenuLayer* menu = startGame();
+    if (!menu) return nullptr;
+    store().setString("GDS_CURR_TIMESTAMP_LOCAL", std::to_string(now));
+    store().setInt("GDS_TR_LIVES2V19", energy);
+    store().setString("GDS_START_NEW_TIMERV19", start);
+    tapMode(menu, MainMenuLayer::kQuickPlay);
+    step(kFrame);
+    return runningLayer<GameSettingsLayer>();
+  }
+  static engine::Node* node(GameSettingsLayer* s, int tag) { return s->getChildByTag(tag); }
+  static std::string text(GameSettingsLayer* s, int tag) {
+    auto* l = dynamic_cast<engine::Label*>(s->getChildByTag(tag));
+    return l ? l->getString() : "<none>";
+  }
+};
+
+TEST_F(ModeScreenTest, TheRefillCountdownShowsBelowTheMaximumOnly) {
+  const struct {
+    const char* what;
+    int energy;
+    long startAgo;  // seconds before now the refill period began
+    const char* energyText;
+    bool countdown;
+    const char* countdownText;
+    int storedEnergy;
+  } cases[] = {
+      {"full", 100, 0, "100%", false, nullptr, 100},
+      {"above the maximum: clamped and written back", 130, 0, "100%", false, nullptr, 100},
+      {"one below, the period just begun", 99, 0, "99%", true, "00:00", 99},
+      {"one below, a second into the period", 99, 1, "99%", true, "09:59", 99},
+      {"half way", 50, 299, "50%", true, "05:01", 50},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameSettingsLayer* modes = openQuickPlay(c.energy, std::to_string(now - c.startAgo));
+    ASSERT_NE(modes, nullptr);
+    EXPECT_EQ(text(modes, GameSettingsLayer::kEnergyLabelTag), c.energyText);
+    EXPECT_EQ(store().getInt("GDS_TR_LIVES2V19"), c.storedEnergy);
+    for (int tag : {GameSettingsLayer::kTimerPlateTag, GameSettingsLayer::kNextRefillLabelTag,
+                    GameSettingsLayer::kCountdownLabelTag})
+      EXPECT_EQ(node(modes, tag)->isVisible(), c.countdown) << tag;
+    if (c.countdown) {
+      EXPECT_EQ(text(modes, GameSettingsLayer::kCountdownLabelTag), c.countdownText);
+      EXPECT_EQ(text(modes, GameSettingsLayer::kNextRefillLabelTag), "Next 10% energy");
+      // A second later the countdown follows the clock.
+      ++now;
+      step(kFrame);
+      const long left = 600 - c.startAgo - 1;
+      EXPECT_EQ(text(modes, GameSettingsLayer::kCountdownLabelTag),
+                formatText("%.2ld:%.2ld", left / 60, left % 60));
+    }
+    ASSERT_TRUE(tapNode(itemWithCaption(modes, "BACK")));
+    step(0.6f);
+  }
+}
+
+TEST_F(ModeScreenTest, TheEndOfAPeriodRefillsAndTheLastRefillStopsTheCountdown) {
+  const struct {
+    const char* what;
+    int energy;
+    int after;
+    bool countdownAfter;
+  } cases[] = {{"a refill, more to come", 50, 60, true}, {"the refill that fills up", 95, 100, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameSettingsLayer* modes = openQuickPlay(c.energy, std::to_string(now - 598));
+    ASSERT_NE(modes, nullptr);
+    EXPECT_EQ(text(modes, GameSettingsLayer::kCountdownLabelTag), "00:02");
+    now += 2;
+    step(kFrame);
+    EXPECT_EQ(store().getInt("GDS_TR_LIVES2V19"), c.after);
+    EXPECT_EQ(text(modes, GameSettingsLayer::kEnergyLabelTag), std::to_string(c.after) + "%");
+    EXPECT_EQ(node(modes, GameSettingsLayer::kCountdownLabelTag)->isVisible(), c.countdownAfter);
+    if (c.countdownAfter) {
+      EXPECT_EQ(store().getString("GDS_START_NEW_TIMERV19"), std::to_string(now));
+    }
+    // Nothing more happens at the maximum however long the screen stays.
+    now += 1200;
+    step(kFrame);
+    EXPECT_EQ(store().getInt("GDS_TR_LIVES2V19"), std::min(100, c.after + (c.countdownAfter ? 10 : 0)));
+    ASSERT_TRUE(tapNode(itemWithCaption(modes, "BACK")));
+    step(0.6f);
+  }
+}
+
+TEST_F(ModeScreenTest, AnEmptyRefillStartCountsAsZeroAndRefillsAtOnce) {
+  GameSettingsLayer* modes = openQuickPlay(50, std::to_string(now));
+  ASSERT_NE(modes, nullptr);
+  store().setString("GDS_START_NEW_TIMERV19", "");  // emptied while the screen shows
+  step(kFrame);
+  EXPECT_EQ(store().getInt("GDS_TR_LIVES2V19"), 60);
+  EXPECT_EQ(store().getString("GDS_START_NEW_TIMERV19"), std::to_string(now));
+  EXPECT_EQ(text(modes, GameSettingsLayer::kCountdownLabelTag), "00:00");
+}
+
+TEST_F(ModeScreenTest, QuickPlayStartWritesATargetInItsBandAndLeavesTheOversChoice) {
+  for (unsigned seed = 1; seed <= 8; ++seed) {
+    SCOPED_TRACE(seed);
+    GameManager::useSeededRandomSources(seed);
+    GameSettingsLayer* modes = openQuickPlay(100, std::to_string(now));
+    ASSERT_NE(modes, nullptr);
+    gm->oversChoice = 7;
+    ASSERT_TRUE(tapNode(modes->startButton));
+    ASSERT_EQ(gm->currentState, STATE_INTRO_ANIM);
+    EXPECT_EQ(gm->oversChoice, 7);
+    EXPECT_FALSE(gm->isChallengeWithFriend);
+    ASSERT_TRUE(gm->totalOvers == 5 || gm->totalOvers == 10 || gm->totalOvers == 15) << gm->totalOvers;
+    ASSERT_EQ(gm->targetRuns % gm->totalOvers, 0);
+    const int rate = gm->targetRuns / gm->totalOvers;
+    switch (gm->totalWickets) {
+      case 2: EXPECT_TRUE(rate >= 10 && rate <= 14) << rate; break;
+      case 3: EXPECT_TRUE(rate >= 15 && rate <= 18) << rate; break;
+      case 5: EXPECT_TRUE(rate >= 20 && rate <= 24) << rate; break;
+      default: ADD_FAILURE() << "wickets " << gm->totalWickets;
+    }
+    engine::NotificationCenter::shared().removeObserver(gm, "ingameAnimationRemoved");
+    gm->currentState = STATE_MAIN_MENU;
+  }
+}
+
+TEST_F(ScreensTest, TheTournamentsExtrasAskTheHost) {
+  const struct {
+    bool tournamentAvailable;
+  } cases[] = {{false}, {true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tournamentAvailable);
+    store().setBool("tournament_available", c.tournamentAvailable);
+    MainMenuLayer* menu = startGame();
+    ASSERT_NE(menu, nullptr);
+    hostSide->clearCalls();
+    tapMode(menu, MainMenuLayer::kTournament);
+    step(kFrame);
+    GameSettingsLayer* modes = runningLayer<GameSettingsLayer>();
+    ASSERT_NE(modes, nullptr);
+    ASSERT_TRUE(tapNode(modes->leaderboardButton));
+    EXPECT_TRUE(called(event("BTN_LEADERBOARD")));
+    EXPECT_EQ(hostSide->callCount("socialWrapper_openLeaderboard"), 1);
+    EXPECT_EQ(tapNode(modes->tncButton), c.tournamentAvailable);
+    EXPECT_EQ(tapNode(modes->winnersButton), c.tournamentAvailable);
+    EXPECT_EQ(hostSide->callCount("showTNC"), c.tournamentAvailable ? 1 : 0);
+    EXPECT_EQ(hostSide->callCount("showWinnersTab"), c.tournamentAvailable ? 1 : 0);
+    EXPECT_EQ(gm->currentState, STATE_GAME_SETTINGS);
+    ASSERT_TRUE(backKey());
+    EXPECT_EQ(gm->currentState, STATE_MAIN_MENU);
+    step(0.6f);
+  }
+}
+
+TEST_F(ScreensTest, QuickPlayHidesTheLeaderboard) {
+  MainMenuLayer* menu = startGame();
+  ASSERT_NE(menu, nullptr);
+  tapMode(menu, MainMenuLayer::kQuickPlay);
+  step(kFrame);
+  GameSettingsLayer* modes = runningLayer<GameSettingsLayer>();
+  ASSERT_NE(modes, nullptr);
+  ASSERT_NE(modes->leaderboardButton, nullptr);
+  EXPECT_FALSE(modes->leaderboardButton->isVisible());
+  EXPECT_NE(labelWithText(modes, "BEAT THE TARGET CHALLENGE"), nullptr);
+  EXPECT_NE(labelWithText(modes, "NEW MATCH WILL CONSUME\n20% ENERGY"), nullptr);
 }
 
 TEST_F(ScreensTest, VersusAsksTheHostForAnOpponentAndItsAnswerStartsTheChallenge) {
