@@ -103,6 +103,12 @@ void GameLayer_Cric::playMatchEffect(const std::string& file) { gm()->playEffect
 void GameLayer_Cric::update(float dt) {
   GameManager* g = gm();
   if (g->ingame_msg_state != 0) return;
+  // A wheel earned while another screen was up opens once that screen has gone.
+  if (m_wheelPending) {
+    m_wheelPending = false;
+    openSpinWheel();
+    if (g->ingame_msg_state != 0) return;
+  }
   if (g->playType == 1) {
     m_minuteClock -= dt;
     if (m_minuteClock <= 0) {

@@ -396,7 +396,7 @@ class GameLayer_Cric : public BaseLayer, public MatchCore {
   void checkChallangePopup();
   void showChallangeMsg(engine::Ref* sender);
   void removeChallange();
-  /// The spin wheel after a special moment.
+  /// The spin wheel after a special moment (kept until no other screen is up).
   void openSpinWheel();
   /// A running mini challenge counts a scoring ball: `runs` as hit, `credited` as scored.
   void countChallengeRuns(int runs, int credited);
@@ -562,6 +562,9 @@ class GameLayer_Cric : public BaseLayer, public MatchCore {
   /// endOfOverChecks removes and clears it).
   engine::Sprite* m_powerUpIcon = nullptr;
 
+  /// A special moment's wheel could not open (another screen was up): it opens at the first
+  /// frame with no screen up.
+  bool m_wheelPending = false;
   /// This match continues a saved tournament innings (set at match start).
   bool m_matchResumed = false;
   /// The current wicket has gone on (continueAfterWicket ran).

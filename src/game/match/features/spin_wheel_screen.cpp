@@ -89,7 +89,12 @@ void buildSpinWheel(GameLayer_Cric& layer, Layout& lay) {
 
 }  // namespace msg
 
-void GameLayer_Cric::openSpinWheel() { addMsgScreen(MSG_SPIN_WHEEL); }
+void GameLayer_Cric::openSpinWheel() {
+  addMsgScreen(MSG_SPIN_WHEEL);
+  // The over's last ball may have opened a milestone or challenge card first: the spin is
+  // kept for when that card closes rather than lost.
+  m_wheelPending = gm()->ingame_msg_state != MSG_SPIN_WHEEL && gm()->currentState == STATE_IN_GAME;
+}
 
 void GameLayer_Cric::loadWheel(engine::Sprite* wheel) {
   m_wheelState = spinwheel::kReady;

@@ -111,6 +111,12 @@ class WheelAndChallengeTest : public MatchScreenTest {
   /// Lets `seconds` of the wheel's turn go by in frames of 1/60 s.
   void turn(float seconds) { step(seconds); }
 
+  /// This frame drawn; saved as `name`.png into $TC_SCREENSHOT_DIR when it is set.
+  bool picture(const std::string& name) {
+    engine::Director::shared().requestDraw();
+    return screenshot(name);
+  }
+
   /// A tournament innings with the first over's five balls hit, the sixth to come.
   void tournamentAtLastBallOf(const std::vector<int>& firstFive) {
     ASSERT_NE(startPlaying(Mode::Tournament), nullptr);
@@ -206,6 +212,23 @@ TEST_F(WheelAndChallengeTest, SpinTurnsTheWheelOncePaysItsSegmentAndATapCloses) 
   EXPECT_EQ(gm->ingame_msg_state, 0);
   EXPECT_EQ(layer->m_wheelState, spinwheel::kIdle);
   EXPECT_EQ(screen(), nullptr);
+}
+
+TEST_F(WheelAndChallengeTest, AWheelEarnedUnderAMilestoneCardOpensWhenTheCardCloses) {
+  tournamentAtLastBallOf({4, 4, 4, 4, 2});
+  // The over's last ball takes the batsman past fifty: its card comes first.
+  layer->myPlayScoreData[layer->m_wicket].total_runs = 46;
+  ASSERT_TRUE(tickUntil([&] { return layer->m_levelState == LS_DELIVERY; }));
+  layer->HitBall(true);
+  layer->m_ballRuns = 6;
+  layer->SetLevelState(LS_BALL_HIT);
+  ASSERT_TRUE(tickUntil([&] { return gm->ingame_msg_state != 0; }, 200));
+  ASSERT_EQ(gm->ingame_msg_state, MSG_MILESTONE);
+  ASSERT_TRUE(tapNode(button("RESUME")));
+  frame();
+  EXPECT_EQ(gm->ingame_msg_state, MSG_SPIN_WHEEL);
+  EXPECT_EQ(layer->m_wheelState, spinwheel::kReady);
+  EXPECT_EQ(layer->m_numBalls, 6) << "the match waited for the wheel";
 }
 
 TEST_F(WheelAndChallengeTest, EachPrizeIsPaidOrPutInForceForTheNextOver) {
@@ -479,6 +502,57 @@ TEST_F(ChallengeTest, QuickPlayAndVersusHaveNoAlert) {
     layer->checkChallangePopup();
     EXPECT_FALSE(layer->m_challengeActive);
   }
+}
+
+// ---- Pictures ------------------------------------------------------------------------------------
+
+TEST_F(ChallengeTest, PicturesOfTheWheelTurningAndOfTheChallengeCards) {
+  // The wheel, from its opening through its turn to the prize.
+  tournamentAtLastBallOf({4, 4, 4, 4, 2});
+  ASSERT_EQ(hitNext(2), MSG_SPIN_WHEEL);
+  ASSERT_TRUE(picture("wheel_0_ready"));
+  ASSERT_TRUE(tapNode(spinButton()));
+  const float seconds = spinwheel::spinSeconds(layer->m_wheelAngle);
+  float last = wheel()->getRotation();
+  for (int moment = 1; moment <= 4; ++moment) {
+    turn(seconds / 5);
+    const float now = wheel()->getRotation();
+    EXPECT_GT(now, last) << "moment " << moment;
+    last = now;
+    ASSERT_TRUE(picture("wheel_" + std::to_string(moment) + "_turning"));
+  }
+  turn(seconds / 5 + 0.1f);
+  ASSERT_EQ(layer->m_wheelState, spinwheel::kShowsResult);
+  ASSERT_TRUE(picture("wheel_5_prize"));
+  ASSERT_TRUE(tapAtDesign(engine::Vec2(320, 40)));
+
+  // The challenge: its alert, the offer, the panel, the won card, then a lost one.
+  ASSERT_TRUE(tickUntil([&] {
+    closeRoutineScreen();
+    return gm->ingame_msg_state == 0 && layer->m_levelState == LS_NEW_BALL;
+  }));
+  layer->m_challengeGap = 0;
+  ASSERT_EQ(hitNext(2), 0);
+  ASSERT_TRUE(layer->m_challengeAlert->isVisible());
+  ASSERT_TRUE(picture("challenge_0_alert"));
+  ASSERT_TRUE(tapNode(layer->m_challengeAlert));
+  ASSERT_EQ(gm->ingame_msg_state, MSG_MINI_CH_OFFER);
+  ASSERT_TRUE(picture("challenge_1_offer"));
+  accept(make(minichallenge::kBoundaries, 1, 5, 25));
+  ASSERT_TRUE(picture("challenge_2_panel_grey"));
+  ASSERT_EQ(hitNext(2), 0);
+  ASSERT_TRUE(picture("challenge_3_panel_counting"));
+  ASSERT_EQ(hitNext(4), MSG_MINI_CH_PASSED);
+  ASSERT_TRUE(picture("challenge_4_won"));
+  ASSERT_TRUE(tapNode(button("RESUME")));
+
+  layer->m_challengeGap = 0;
+  ASSERT_EQ(hitNext(2), 0);
+  ASSERT_TRUE(tapNode(layer->m_challengeAlert));
+  accept(make(minichallenge::kSixes, 1, 2, 25));
+  for (int i = 0; i < 2; ++i) ASSERT_EQ(hitNext(2), 0);
+  ASSERT_EQ(hitNext(2), MSG_MINI_CH_FAILED);
+  ASSERT_TRUE(picture("challenge_5_lost"));
 }
 
 }  // namespace
