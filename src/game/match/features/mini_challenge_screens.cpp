@@ -162,26 +162,24 @@ void GameLayer_Cric::showChallangeData() {
   m_challengeBallsLabel = label(formatText("%d", c.ballsLeft), 16, 0.84f);
 }
 
+namespace {
+
+/// What the panel does after an event was counted.
+void afterCount(GameLayer_Cric& l, mc::Count count) {
+  if (count == mc::Count::StartsCounting && l.m_challengePanel) l.m_challengePanel->setColor(kWhite);
+  if (count == mc::Count::Counted) l.updateChallangeData();
+}
+
+bool counting(const GameLayer_Cric& l) { return gm()->playType == 1 && l.m_challengeActive; }
+
+}  // namespace
+
 void GameLayer_Cric::countChallengeRuns(int runs, int credited) {
-  if (gm()->playType != 1 || !m_challengeActive) return;
-  switch (mc::countRuns(current(*this), runs, credited)) {
-    case mc::Count::Waiting: break;
-    case mc::Count::StartsCounting:
-      if (m_challengePanel) m_challengePanel->setColor(kWhite);
-      break;
-    case mc::Count::Counted: updateChallangeData(); break;
-  }
+  if (counting(*this)) afterCount(*this, mc::countRuns(current(*this), runs, credited));
 }
 
 void GameLayer_Cric::countChallengeBall() {
-  if (gm()->playType != 1 || !m_challengeActive) return;
-  switch (mc::countBall(current(*this))) {
-    case mc::Count::Waiting: break;
-    case mc::Count::StartsCounting:
-      if (m_challengePanel) m_challengePanel->setColor(kWhite);
-      break;
-    case mc::Count::Counted: updateChallangeData(); break;
-  }
+  if (counting(*this)) afterCount(*this, mc::countBall(current(*this)));
 }
 
 void GameLayer_Cric::updateChallangeData() {

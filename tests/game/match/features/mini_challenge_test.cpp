@@ -3,29 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
 
 #include "game/match/features/mini_challenge.h"
+#include "game/match/features/scripted_draws.h"
 
 namespace mc = minichallenge;
 
 namespace {
 
-struct Script {
-  std::deque<uint32_t> values;
-  int taken = 0;
-  mc::Draw draw() {
-    return [this]() -> uint32_t {
-      ++taken;
-      if (values.empty()) return 0;
-      const uint32_t v = values.front();
-      values.pop_front();
-      return v;
-    };
-  }
-};
+using Script = testsupport::ScriptedDraws;
 
 TEST(MiniChallengeRules, DrawnFromTheTables) {
   const struct {

@@ -3,28 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
 
 #include "game/match/features/spin_wheel.h"
+#include "game/match/features/scripted_draws.h"
 
 namespace {
 
-/// Draws handed out in order (0 once they run out), and a count of how many were taken.
-struct Script {
-  std::deque<uint32_t> values;
-  int taken = 0;
-  spinwheel::Draw draw() {
-    return [this]() -> uint32_t {
-      ++taken;
-      if (values.empty()) return 0;
-      const uint32_t v = values.front();
-      values.pop_front();
-      return v;
-    };
-  }
-};
+using Script = testsupport::ScriptedDraws;
 
 /// The boundary entries of an over whose balls scored `runs` (4 and 6 are boundaries).
 void boundariesOf(const std::vector<int>& runs, int (&out)[6]) {
