@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "desktop/autoplay_match.h"
+#include "desktop/autoplay_menus.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
@@ -36,10 +37,9 @@ constexpr int kWheelShowsResult = 3;
 
 // A press that has not changed anything after this many frames is made again.
 constexpr int kPressRetryFrames = 20;
-// Taps on a button before the bot presses it through its callback instead.
-constexpr int kTapsBeforeForcing = 3;
-// Frames a screen may show no button the bot is looking for before it is answered through
-// the match layer's handler (or, failing that, the bot gives up).
+// Taps on a button that change nothing before the bot gives up on it.
+constexpr int kTapsBeforeGivingUp = 3;
+// Frames a screen may show no button the bot is looking for before it gives up.
 constexpr int kMissingButtonFrames = 30;
 // Frames between two attempts at opening the pause screen to leave.
 constexpr int kLeaveRetryFrames = 30;
@@ -203,50 +203,78 @@ void Autoplay::beforeLaunch(RunContext& c) {
   if (!m_config.screenshotDir.empty()) engine::FileUtils::createDirectories(m_config.screenshotDir);
 }
 
-bool Autoplay::enterMatch(RunContext& c) {
-  GameManager* g = GameManager::sharedGameManager();
-  m_report.coinsBefore = g->getMyVuduDarav();
-  m_report.energyBefore = g->getIntegerForKey(keys::GDS_TR_LIVES2V19);
+void Autoplay::noteState() {
+  GameManager* g = manager();
+  if (!g) return;
+  if (m_report.states.empty() || m_report.states.back() != g->currentState)
+    m_report.states.push_back(g->currentState);
+}
 
-  switch (m_config.mode) {
-    case AutoplayMode::Tournament:
-      g->setTournamentPreset();
-      if (m_config.resume && !GameManager::IsTournamentSaved()) {
-        m_report.error = "no saved tournament to resume";
-        return false;
+void Autoplay::adjustMatchSettings() {
+  if (m_settingsAdjusted) return;
+  m_settingsAdjusted = true;
+  GameManager* g = GameManager::sharedGameManager();
+  if (m_config.mode == AutoplayMode::Quick && m_config.overs) {
+    // The drawn run rate kept over the overs asked for.
+    const int rate = g->totalOvers > 0 ? g->targetRuns / g->totalOvers : 0;
+    g->totalOvers = *m_config.overs;
+    g->targetRuns = rate * g->totalOvers;
+  }
+  if (m_config.adjustSettings) m_config.adjustSettings(*g);
+}
+
+void Autoplay::walkMenus(RunContext& c) {
+  GameManager* g = GameManager::sharedGameManager();
+  const int state = g->currentState;
+  if (state == STATE_IN_GAME) {
+    m_phase = Phase::Playing;
+    return;
+  }
+  engine::Node* screen = autoplay_menus::screenOnStage(state);
+  if (!screen) return;  // fading in or out
+  if (state != m_menuState || screen != m_menuScreen) {
+    m_menuState = state;
+    m_menuScreen = screen;
+    m_menuSince = c.frame;
+    m_menuLastPress = -1;
+    m_menuPresses = 0;
+    m_menuShot = false;
+    m_menuLastStep.clear();
+  }
+  // The mode screen has written the settings by the time the intro runs.
+  if (state == STATE_INTRO_ANIM) adjustMatchSettings();
+  // Look (and take the screen's picture) first, as with the message screens.
+  if (c.frame - m_menuSince < m_config.thinkFrames) return;
+  if (!m_config.screenshotDir.empty() && !m_menuShot) return;
+  autoplay_menus::MenuStep step = autoplay_menus::menuStepFor(state, screen, m_config.mode, m_config.resume);
+  // A press that changed the screen leads to the next step at once; the same step again
+  // waits, in case the first press is still on its way.
+  if (step.what != m_menuLastStep) {
+    m_menuLastStep = step.what;
+    m_menuPresses = 0;
+  } else if (m_menuLastPress >= 0 && c.frame - m_menuLastPress < kPressRetryFrames) {
+    return;
+  }
+  switch (step.kind) {
+    case autoplay_menus::MenuStep::Kind::Wait: return;
+    case autoplay_menus::MenuStep::Kind::GiveUp: finish(c, kAutoplayUnfinished, step.what); return;
+    case autoplay_menus::MenuStep::Kind::BackKey: backKey(); break;
+    case autoplay_menus::MenuStep::Kind::Tap: {
+      if (m_menuPresses >= kTapsBeforeGivingUp) {
+        finish(c, kAutoplayUnfinished, "the " + step.what + " button does not answer taps");
+        return;
       }
-      // A new innings replaces whatever was saved.
-      if (!m_config.resume) g->setTournamentFlagData(false);
-      break;
-    case AutoplayMode::Quick: {
-      g->setQuickPlayPreset();
-      if (m_config.overs) {
-        const int rate = g->totalOvers > 0 ? g->targetRuns / g->totalOvers : 0;
-        g->totalOvers = *m_config.overs;
-        g->targetRuns = rate * g->totalOvers;
-      }
-      break;
-    }
-    case AutoplayMode::Versus:
-    case AutoplayMode::Chase: {
-      // The mode screen asks the host for an opponent; the host writes the name (and in a
-      // chase the friend's score and reward) into the store with its answer.
-      g->_getRandomBuddy();
-      c.host.flush();
-      if (m_config.mode == AutoplayMode::Versus) {
-        g->setVersusFirstTurnPreset();
-      } else {
-        g->setVersusChasePreset(g->getIntegerForKey(keys::FRND2_CH_DATA_SCORE));
-      }
+      // The balance and energy the match starts from, as at the last press on the way (the
+      // one that leads into the match: nothing changes them after it).
+      m_report.coinsBefore = g->getMyVuduDarav();
+      m_report.energyBefore = g->getIntegerForKey(keys::GDS_TR_LIVES2V19);
+      engine::Vec2 p = autoplay_match::worldCentre(step.item);
+      tapAt(p.x, p.y);
       break;
     }
   }
-  if (m_config.adjustSettings) m_config.adjustSettings(*g);
-  m_report.target = g->targetRuns;
-  m_report.overs = g->totalOvers;
-  m_report.wicketsAvailable = g->totalWickets;
-  g->SwitchState(STATE_IN_GAME);
-  return true;
+  ++m_menuPresses;
+  m_menuLastPress = c.frame;
 }
 
 void Autoplay::finish(RunContext& c, int status, const std::string& error) {
@@ -289,6 +317,8 @@ bool Autoplay::pictureMayFollow(long frame) const {
   if (m_config.screenshotDir.empty() || m_phase == Phase::Done) return false;
   // A screen noted after this frame could have its picture taken at once.
   if (m_config.thinkFrames <= 1) return true;
+  if (m_phase == Phase::Menus || m_phase == Phase::Launching)
+    return m_menuState >= 0 && !m_menuShot && frame - m_menuSince >= m_config.thinkFrames - 1;
   return m_screen != 0 && !m_screenShot && frame - m_screenSince >= m_config.thinkFrames - 1;
 }
 
@@ -296,14 +326,12 @@ void Autoplay::decide(RunContext& c) {
   m_frame = c.frame;
   if (m_phase == Phase::Done) return;
   if (m_phase == Phase::Launching) {
-    // One frame of the main menu first, as a player would see it.
-    if (c.frame < 1) return;
-    if (!enterMatch(c)) {
-      finish(c, kAutoplayUnfinished, m_report.error);
-      return;
-    }
-    m_phase = Phase::Playing;
-    return;
+    m_phase = Phase::Menus;
+    noteState();
+  }
+  if (m_phase == Phase::Menus) {
+    walkMenus(c);
+    if (m_phase != Phase::Playing) return;
   }
 
   MatchSnapshot s = autoplay_match::snapshot();
@@ -319,6 +347,13 @@ void Autoplay::decide(RunContext& c) {
     return;
   }
   if (!s.layerOnStage) return;  // still fading in
+  if (!m_matchNoted) {
+    m_matchNoted = true;
+    GameManager* g = GameManager::sharedGameManager();
+    m_report.target = g->targetRuns;
+    m_report.overs = g->totalOvers;
+    m_report.wicketsAvailable = g->totalWickets;
+  }
   m_report.runs = s.score;
   m_report.wickets = s.wickets;
   m_report.balls = s.balls;
@@ -414,14 +449,7 @@ void Autoplay::answerScreen(RunContext& c, const MatchSnapshot& s) {
   }
   if (!item) {
     if (c.frame - m_screenSince < m_config.thinkFrames + kMissingButtonFrames) return;
-    // No such button on the screen: its handler does what the button would, and the
-    // report counts it, so a screen without its buttons shows.
-    if (autoplay_match::pressThroughHandler(s.msgState, m_leaving)) {
-      ++m_report.forcedPresses;
-      m_lastPress = c.frame;
-      return;
-    }
-    if ((s.msgState == kReview || s.msgState == kExtraWicket) && m_pressesOnScreen < kTapsBeforeForcing) {
+    if ((s.msgState == kReview || s.msgState == kExtraWicket) && m_pressesOnScreen < kTapsBeforeGivingUp) {
       // Their back key declines, as SKIP and END GAME do.
       backKey();
       ++m_pressesOnScreen;
@@ -435,13 +463,16 @@ void Autoplay::answerScreen(RunContext& c, const MatchSnapshot& s) {
     finish(c, kAutoplayUnfinished, why);
     return;
   }
-  if (m_pressesOnScreen < kTapsBeforeForcing) {
-    engine::Vec2 p = autoplay_match::worldCentre(item);
-    tapAt(p.x, p.y);
-  } else {
-    item->activate();
-    ++m_report.forcedPresses;
+  if (m_pressesOnScreen >= kTapsBeforeGivingUp) {
+    // A button that takes no taps is a fault a player would meet: the run ends on it.
+    char why[128];
+    std::snprintf(why, sizeof why, "the \"%s\" button of message screen %d does not answer taps",
+                  a.kind == ScreenAnswer::Kind::PressTag ? "tagged" : a.button.c_str(), s.msgState);
+    finish(c, kAutoplayUnfinished, why);
+    return;
   }
+  engine::Vec2 p = autoplay_match::worldCentre(item);
+  tapAt(p.x, p.y);
   ++m_pressesOnScreen;
   m_lastPress = c.frame;
 }
@@ -465,6 +496,19 @@ void Autoplay::noteScreen(RunContext& c, const MatchSnapshot& s) {
 }
 
 void Autoplay::afterFrame(RunContext& c) {
+  if (m_phase == Phase::Done) return;
+  noteState();
+  if (m_phase == Phase::Menus) {
+    // The menu screen as the bot is about to press on it.
+    if (m_menuState >= 0 && !m_menuShot && c.frame - m_menuSince >= m_config.thinkFrames - 1 &&
+        autoplay_menus::screenOnStage(m_menuState) == m_menuScreen && m_menuScreen) {
+      m_menuShot = true;
+      char name[64];
+      std::snprintf(name, sizeof name, "%03d_menu_state%d_f%06ld.png", ++m_shots, m_menuState, c.frame);
+      screenshot(name);
+    }
+    return;
+  }
   if (m_phase != Phase::Playing) return;
   MatchSnapshot s = autoplay_match::snapshot();
   noteScreen(c, s);
@@ -484,8 +528,9 @@ void Autoplay::atEnd(RunContext& c) {
   if (m_phase != Phase::Done && c.exitStatus == 0) {
     c.exitStatus = kAutoplayUnfinished;
     if (m_report.error.empty())
-      m_report.error = m_phase == Phase::Launching ? "the game ended before the match began"
-                                                   : "the run ended before a result";
+      m_report.error = m_phase == Phase::Launching || m_phase == Phase::Menus
+                           ? "the game ended before the match began"
+                           : "the run ended before a result";
   }
   if (m_leaving && !m_resultSeen) m_report.result = results::kStopped;
   if (GameManager* g = manager()) {

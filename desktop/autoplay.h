@@ -8,15 +8,16 @@
 // the engine (director, view input queue, nodes, menus, labels, renderer), GameManager and
 // the match layer (read through desktop/autoplay_match.h).
 //
-// How it plays: the settings are written as the mode screen would write them (the preset;
-// versus names and scores come from the desktop host's match-making answer), the match is
-// entered directly (state 7), and from then on every frame the bot reads the match: while
-// a message screen is up it presses that screen's button (a tap at the item's position,
-// queued on the view), otherwise it taps to swing, timed from the ball's path index against
-// the index where the ball meets the bat; between balls it taps the mini-challenge alert
-// when it bounces on the HUD (and ACCEPTs the offer), and on the spin wheel it presses SPIN,
-// waits for the prize and taps the screen. The run ends a few frames after a result screen
-// was answered, or after the bot left the match (--balls).
+// How it plays: like a player, from the main menu. It reads the screen on stage and
+// presses its buttons by taps at the positions where they are drawn, and the back key, all
+// queued on the view (the same path as the window's mouse and Esc), never through a
+// handler: the day's bonus panel is closed, the mode button taken, START (RESUME, RANDOM
+// for a versus match) pressed on the mode screen and SKIP on the intro (autoplay_menus.h
+// maps each menu screen to its step). In the match, every frame: while a message screen is
+// up it presses that screen's button (answerFor maps each screen to its answer), otherwise
+// it taps to swing, timed from the ball's path index against the index where the ball
+// meets the bat. The run ends a few frames after a result screen was answered, or after the
+// bot left the match (--balls). The report lists the game states passed through.
 #pragma once
 
 #include <cstdint>
@@ -68,8 +69,9 @@ struct AutoplayConfig {
   int thinkFrames = 6;
   /// Frames the run goes on after the match was left (the main menu fades in).
   int settleFrames = 40;
-  /// Runs after the preset is written and before the match is entered (tests shorten
-  /// matches or change settings here). May be empty.
+  /// Runs once the mode screen has written the match settings, during the intro, before
+  /// the match is entered (tests shorten matches or change settings here; a resumed
+  /// tournament goes straight in and skips it). May be empty.
   std::function<void(GameManager&)> adjustSettings;
 };
 
@@ -170,7 +172,7 @@ class Autoplay {
   const AutoplayConfig& config() const { return m_config; }
 
  private:
-  enum class Phase { Launching, Playing, Leaving, Done };
+  enum class Phase { Launching, Menus, Playing, Leaving, Done };
 
   void beforeLaunch(RunContext& c);
   void beforeFrame(RunContext& c);
@@ -182,9 +184,13 @@ class Autoplay {
   void afterFrame(RunContext& c);
   void atEnd(RunContext& c);
 
-  /// Writes the mode's settings and enters the match; false (with m_report.error) when it
-  /// cannot.
-  bool enterMatch(RunContext& c);
+  /// One step through the menus toward the match (a tap or the back key), or the run's end
+  /// with an error when the menus stand in the way.
+  void walkMenus(RunContext& c);
+  /// The settings the mode screen wrote, changed as --overs and adjustSettings ask.
+  void adjustMatchSettings();
+  /// The game state now, added to the report's list when it changed.
+  void noteState();
   void bat(const MatchSnapshot& s);
   void answerScreen(RunContext& c, const MatchSnapshot& s);
   void noteScreen(RunContext& c, const MatchSnapshot& s);
@@ -212,6 +218,16 @@ class Autoplay {
   int m_pressesOnScreen = 0;
   bool m_screenShot = false;
   int m_shots = 0;
+  // per menu screen
+  int m_menuState = -1;
+  const engine::Node* m_menuScreen = nullptr;  // not owned; compared, never used
+  long m_menuSince = 0;
+  long m_menuLastPress = -1;
+  int m_menuPresses = 0;
+  std::string m_menuLastStep;
+  bool m_menuShot = false;
+  bool m_settingsAdjusted = false;
+  bool m_matchNoted = false;
   bool m_resultSeen = false;
   long m_lastAlertTap = -1;
   bool m_leaving = false;

@@ -108,34 +108,6 @@ engine::MenuItem* findScreenItemByTag(int tag) {
   return found;
 }
 
-bool pressThroughHandler(int screenId, bool leaving) {
-  GameManager* g = GameManager::m_mySingleton;
-  GameLayer_Cric* layer = g ? g->gameLayer : nullptr;
-  if (!layer || g->ingame_msg_state != screenId) return false;
-  switch (screenId) {
-    case MSG_MATCH_SETUP:
-    case MSG_ADDONS:
-    case MSG_MATCH_SETUP_ADDONS: layer->cb_go(nullptr); return true;
-    case MSG_MATCH_WON:
-    case MSG_MATCH_OVER: layer->cb_menu(nullptr); return true;
-    case MSG_PAUSED:
-      if (leaving)
-        layer->cb_menu(nullptr);
-      else
-        layer->cb_resume(nullptr);
-      return true;
-    case MSG_SCOREBOARD: layer->cb_resume_gameover(nullptr); return true;
-    case MSG_RESTART:
-    case MSG_OVER_UP:
-    case MSG_MILESTONE:
-    case MSG_MINI_CH_OFFER:
-    case MSG_MINI_CH_PASSED:
-    case MSG_MINI_CH_FAILED:
-    case MSG_SPIN_WHEEL: layer->cb_resume(nullptr); return true;
-    default: return false;  // the review and the extra wicket answer the back key
-  }
-}
-
 engine::Vec2 worldCentre(const engine::Node* node) {
   engine::Size size = node->getContentSize();
   return node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));

@@ -34,10 +34,6 @@ engine::Node* messageScreen();
 engine::MenuItem* findScreenItem(const std::string& caption);
 /// The same by the item's tag.
 engine::MenuItem* findScreenItemByTag(int tag);
-/// Answers screen `screenId` through the match layer's own handler of the button the bot
-/// would press (for screens whose buttons cannot be found or do not take taps). False when
-/// that screen is not up or has no such handler.
-bool pressThroughHandler(int screenId, bool leaving);
 /// The centre of `node`'s content box in world (design) coordinates.
 engine::Vec2 worldCentre(const engine::Node* node);
 /// A design point for a batting tap that lies on no shown menu item of the running scene

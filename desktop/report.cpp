@@ -108,6 +108,7 @@ Json reportToJson(const AutoplayReport& r) {
   j.set("swings", r.swings);
   j.set("hits", r.hits);
   j.set("forced_presses", r.forcedPresses);
+  j.set("states", intArray(r.states));
   j.set("screens", intArray(r.screens));
   j.set("events", textArray(r.events));
   j.set("host_calls", textArray(r.hostCalls));
@@ -144,6 +145,7 @@ std::optional<AutoplayReport> reportFromJson(const Json& json, std::string* erro
   in.integer("swings", r.swings);
   in.integer("hits", r.hits);
   in.integer("forced_presses", r.forcedPresses);
+  in.ints("states", r.states);
   in.ints("screens", r.screens);
   in.texts("events", r.events);
   in.texts("host_calls", r.hostCalls);

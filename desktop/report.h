@@ -58,6 +58,9 @@ struct AutoplayReport {
   int swings = 0;
   int hits = 0;
   int forcedPresses = 0;
+  /// Game states the run passed through, in order (1 main menu, 4 mode screen, 9 intro,
+  /// 7 match, ...), each change once.
+  std::vector<int> states;
   /// Message screens in the order they opened (their ids).
   std::vector<int> screens;
   /// Analytics events of the run: a plain event's name, or "category/key/value".

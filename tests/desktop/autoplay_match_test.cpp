@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -37,7 +38,9 @@ class AutoplayMatch : public ::testing::Test {
     options.dataDir = (dir / "data").string();
   }
 
-  AutoplayReport play(desktop::AutoplayConfig config, int* status = nullptr) {
+  /// Runs `config`; `afterFrame`, when given, runs after the bot's own hook each frame.
+  AutoplayReport play(desktop::AutoplayConfig config, int* status = nullptr,
+                      std::function<void(desktop::RunContext&)> afterFrame = nullptr) {
     options.autoplay = desktop::autoplayModeName(config.mode);
     options.seed = config.seed;
     // The daily bonus the result screens count into the points, as the match saw it.
@@ -47,7 +50,13 @@ class AutoplayMatch : public ::testing::Test {
       if (adjust) adjust(g);
     };
     desktop::Autoplay bot(std::move(config));
-    int s = desktop::runGame(desktop::autoplayRunnerOptions(options), bot.hooks());
+    desktop::RunnerHooks hooks = bot.hooks();
+    if (afterFrame)
+      hooks.afterFrame = [botHook = hooks.afterFrame, afterFrame](desktop::RunContext& c) {
+        botHook(c);
+        afterFrame(c);
+      };
+    int s = desktop::runGame(desktop::autoplayRunnerOptions(options), hooks);
     if (status) *status = s;
     return bot.report();
   }
@@ -144,11 +153,21 @@ TEST_F(AutoplayMatch, QuickPlayWinPaysTwiceTheStrikeRateAndKeepsTheHighScore) {
   EXPECT_EQ(r.matchRecords[kRecordWins], 1);
   EXPECT_EQ(r.matchRecords[kRecordInningsOver], 0);
   expectCommonEnd(r, remoteInt("EnergylossperplayV19_qp"));
-  // One picture per message screen and one at the end.
-  std::size_t pictures = 0;
-  for (const auto& e : std::filesystem::directory_iterator(dir / "shots"))
-    pictures += e.path().extension() == ".png";
-  EXPECT_EQ(pictures, r.screens.size() + 1);
+  // One picture per menu screen on the way (main menu, mode screen, intro), one per message
+  // screen and one at the end.
+  std::size_t menuPictures = 0, screenPictures = 0, pictures = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir / "shots")) {
+    if (e.path().extension() != ".png") continue;
+    ++pictures;
+    const std::string name = e.path().filename().string();
+    menuPictures += name.find("_menu_state") != std::string::npos;
+    screenPictures += name.find("_screen") != std::string::npos;
+  }
+  EXPECT_EQ(menuPictures, 3u);
+  EXPECT_EQ(screenPictures, r.screens.size());
+  EXPECT_EQ(pictures, menuPictures + screenPictures + 1);
+  EXPECT_EQ(r.states, (std::vector<int>{STATE_MAIN_MENU, STATE_GAME_SETTINGS, STATE_INTRO_ANIM,
+                                        STATE_IN_GAME, STATE_MAIN_MENU}));
 }
 
 TEST_F(AutoplayMatch, QuickPlayLossPaysNothingAndLeavesTheHighScore) {
@@ -214,7 +233,8 @@ TEST_F(AutoplayMatch, DrawingOnlyTheFramesLookedAtPlaysTheSameMatchWithTheSamePi
     ASSERT_TRUE(std::filesystem::exists(other)) << other;
     EXPECT_EQ(bytes(other), bytes(e.path())) << e.path().filename();
   }
-  EXPECT_EQ(pictures, all.screens.size() + 1);
+  // The three menu screens on the way, the message screens and the end.
+  EXPECT_EQ(pictures, 3 + all.screens.size() + 1);
 }
 
 TEST_F(AutoplayMatch, VersusFirstTurnPlaysItsThreeOversAndPassesTheScoreToTheOpponent) {
@@ -236,11 +256,14 @@ TEST_F(AutoplayMatch, VersusFirstTurnPlaysItsThreeOversAndPassesTheScoreToTheOpp
 }
 
 TEST_F(AutoplayMatch, VersusFirstTurnOfflineKeepsItsScore) {
-  options.hostConfig.networkAvailable = false;
   desktop::AutoplayConfig c = config(AutoplayMode::Versus);
   c.adjustSettings = [](GameManager& g) { g.totalOvers = 1; };
   int status = -1;
-  AutoplayReport r = play(c, &status);
+  // Match-making needs the network; it is lost once the match has begun.
+  AutoplayReport r = play(c, &status, [](desktop::RunContext& run) {
+    if (GameManager::m_mySingleton && GameManager::m_mySingleton->currentState == STATE_IN_GAME)
+      run.host.config().networkAvailable = false;
+  });
   ASSERT_EQ(status, 0) << r.error;
   EXPECT_EQ(r.result, "turn_passed");
   EXPECT_EQ(callsStartingWith(r, "passTurnToFriend("), 0);

@@ -46,7 +46,7 @@ class AutoplayRun : public ::testing::Test {
 };
 
 TEST_F(AutoplayRun, VersusFirstTurnTakesTheOpponentFromMatchMakingAndEntersTheMatch) {
-  options.frames = 30;
+  options.frames = 300;
   desktop::AutoplayConfig c;
   c.mode = AutoplayMode::Versus;
   int state = -1;
@@ -57,23 +57,24 @@ TEST_F(AutoplayRun, VersusFirstTurnTakesTheOpponentFromMatchMakingAndEntersTheMa
   };
   int status = 0;
   desktop::AutoplayReport r = run(c, &status);
-  EXPECT_EQ(state, STATE_MAIN_MENU) << "the settings are written from the main menu";
+  EXPECT_EQ(state, STATE_INTRO_ANIM) << "the mode screen wrote the settings; the intro runs";
+  EXPECT_EQ(r.states, (std::vector<int>{STATE_MAIN_MENU, STATE_GAME_SETTINGS, STATE_INTRO_ANIM, STATE_IN_GAME}));
   EXPECT_EQ(opponent, "Rahul");
   EXPECT_TRUE(hasCall(r, "getRandomBuddy()"));
   EXPECT_EQ(r.target, 10000);
   EXPECT_EQ(r.overs, 3);
   EXPECT_EQ(r.wicketsAvailable, 5);
-  // Thirty frames reach no result: the run says so and fails.
+  // Three hundred frames reach no result: the run says so and fails.
   EXPECT_EQ(status, desktop::kAutoplayUnfinished);
   EXPECT_EQ(r.result, "stopped");
   EXPECT_NE(r.error.find("before a result"), std::string::npos) << r.error;
-  EXPECT_EQ(r.frames, 30);
+  EXPECT_EQ(r.frames, 300);
 }
 
 TEST_F(AutoplayRun, ChaseTargetsTheFriendsScorePlusOne) {
   struct Case { int hostScore; int target; };
   for (Case k : {Case{-1, desktop::kDefaultChaseScore + 1}, Case{77, 78}, Case{0, 1}}) {
-    options.frames = 3;
+    options.frames = 300;
     options.hostConfig.opponentScore = k.hostScore;
     desktop::AutoplayConfig c;
     c.mode = AutoplayMode::Chase;
@@ -84,7 +85,7 @@ TEST_F(AutoplayRun, ChaseTargetsTheFriendsScorePlusOne) {
 }
 
 TEST_F(AutoplayRun, QuickPlayKeepsTheDrawnRunRateOverTheOversAsked) {
-  options.frames = 3;
+  options.frames = 300;
   desktop::AutoplayConfig drawn;
   drawn.mode = AutoplayMode::Quick;
   desktop::AutoplayReport free = run(drawn);
@@ -109,10 +110,47 @@ TEST_F(AutoplayRun, ResumingWithoutASavedTournamentStopsAndSaysWhy) {
   desktop::AutoplayReport r = run(c, &status);
   EXPECT_EQ(status, desktop::kAutoplayUnfinished);
   EXPECT_EQ(r.error, "no saved tournament to resume");
-  EXPECT_LT(r.frames, 5);
+  // Seen on the mode screen, which shows no RESUME: the run stops there.
+  EXPECT_EQ(r.states, (std::vector<int>{STATE_MAIN_MENU, STATE_GAME_SETTINGS}));
+  EXPECT_LT(r.frames, 100);
   std::optional<desktop::AutoplayReport> written = desktop::readReportFile(c.reportPath);
   ASSERT_TRUE(written);
   EXPECT_EQ(written->error, r.error);
+}
+
+TEST_F(AutoplayRun, ASavedTournamentIsResumedThroughTheMenusWithoutSpendingEnergy) {
+  // Energy against the tournament's cost of 20 decides the way: enough opens the mode
+  // screen and its RESUME; too little asks on the main menu, whose Resume goes straight in.
+  const struct {
+    const char* what;
+    int energy;
+    std::vector<int> states;
+  } cases[] = {
+      {"enough energy: the mode screen's RESUME", 60, {STATE_MAIN_MENU, STATE_GAME_SETTINGS, STATE_IN_GAME}},
+      {"too little: the menu's question", 10, {STATE_MAIN_MENU, STATE_IN_GAME}},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    std::filesystem::remove_all(dir);
+    // What an earlier session left: a saved innings, energy spent today.
+    engine::Store& store = engine::Store::shared();
+    store.setLocation(options.dataDir);
+    store.setBool("GDS_IS_DATA_SAVED", true);
+    store.setInt("GDS_TR_LIVES2V19", k.energy);
+    store.setString("GDS_CURR_TIMESTAMP_LOCAL", std::to_string(desktop::kHeadlessStartTime));
+    store.setString("GDS_START_NEW_TIMERV19", std::to_string(desktop::kHeadlessStartTime));
+    store.flush();
+    store.close();
+    options.frames = 300;
+    desktop::AutoplayConfig c;
+    c.mode = AutoplayMode::Tournament;
+    c.resume = true;
+    desktop::AutoplayReport r = run(c);
+    EXPECT_EQ(r.states, k.states);
+    EXPECT_TRUE(r.resumed);
+    EXPECT_EQ(r.target, -1);
+    EXPECT_EQ(r.energyAfter, r.energyBefore) << "resuming costs nothing";
+  }
 }
 
 }  // namespace
