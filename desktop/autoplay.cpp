@@ -13,6 +13,8 @@
 #include "engine/view.h"
 #include "game/manager/game_manager.h"
 #include "game/manager/store_keys.h"
+#include "game/match/features/extra_wicket.h"
+#include "game/match/features/no_ball_review.h"
 #include "game/match/match_core.h"
 
 namespace desktop {
@@ -30,6 +32,11 @@ constexpr int kSetup = MSG_MATCH_SETUP, kRestart = MSG_RESTART, kWon = MSG_MATCH
               kChallengeFailed = MSG_MINI_CH_FAILED, kReview = MSG_NB_REVIEW,
               kExtraWicket = MSG_EXTRA_WICKET, kAddOns = MSG_ADDONS, kPaused = MSG_PAUSED,
               kOutOfEnergy = MSG_OUT_OF_ENERGY, kSetupAddOns = MSG_MATCH_SETUP_ADDONS;
+
+constexpr int kReviewOffered = static_cast<int>(nbr::Phase::Offered);
+constexpr int kReviewDecided = static_cast<int>(nbr::Phase::Decided);
+// Frames the bot waits for a rewarded video it asked for before it answers the review again.
+constexpr int kVideoWaitFrames = 180;
 
 constexpr int kWheelSpinTag = 2222;
 constexpr int kWheelReady = 1;
@@ -119,13 +126,19 @@ bool shouldTap(const MatchSnapshot& s, const BallPlan& plan, bool tappedThisBall
   return s.hitStep - lead - margin >= s.ballStep;
 }
 
-ScreenAnswer answerFor(int screenId, const MatchSnapshot& s, bool leaving) {
+ScreenAnswer answerFor(int screenId, const MatchSnapshot& s, bool leaving, std::uint32_t choice) {
   using K = ScreenAnswer::Kind;
   auto press = [](const char* button, const char* alternative = "") {
     ScreenAnswer a;
     a.kind = K::Press;
     a.button = button;
     a.alternative = alternative;
+    return a;
+  };
+  auto pressTag = [](int tag) {
+    ScreenAnswer a;
+    a.kind = K::PressTag;
+    a.itemTag = tag;
     return a;
   };
   switch (screenId) {
@@ -141,9 +154,18 @@ ScreenAnswer answerFor(int screenId, const MatchSnapshot& s, bool leaving) {
     case kChallengeFailed: return press("RESUME");
     case kScoreboard: return press("RESUME");
     case kChallengeOffer: return press("ACCEPT");
-    case kReview: return press("SKIP");
-    // An owned extra wicket is taken (only RESUME is shown); one that costs coins is not.
-    case kExtraWicket: return press("RESUME", "END GAME");
+    case kReview: {
+      if (s.reviewPhase == kReviewDecided) return press("RESUME");
+      if (s.reviewPhase != kReviewOffered) return ScreenAnswer{};  // the umpire decides: wait
+      if (!leaving && choice % 3 == 0 && s.reviewVideoOffered) return pressTag(nbr::kVideoBoxTag);
+      if (!leaving && choice % 3 == 1 && s.coins >= s.reviewCost) return pressTag(nbr::kCoinsBoxTag);
+      return press("SKIP");
+    }
+    // An owned extra wicket is taken (only RESUME is shown); one for the price sometimes.
+    case kExtraWicket:
+      if (s.extraWicketOwned) return press("RESUME");
+      if (!leaving && choice % 2 == 0 && exw::canBuy(s.coins)) return press("GET");
+      return press("END GAME");
     case kPaused: return leaving ? press("END GAME") : press("RESUME");
     case kWheel: {
       ScreenAnswer a;
@@ -182,6 +204,8 @@ std::optional<std::string> resultFor(int screenId, AutoplayMode mode, const Matc
 
 Autoplay::Autoplay(AutoplayConfig config) : m_config(std::move(config)) {
   m_rng = m_config.seed ^ 0xA5A5F00DCAFEull;
+  // The screens' choices draw from a generator of their own: the swings stay as they were.
+  m_choiceRng = m_config.seed ^ 0x5EEDC401CEull;
   m_report.mode = autoplayModeName(m_config.mode);
   m_report.seed = m_config.seed;
 }
@@ -426,7 +450,13 @@ void Autoplay::answerScreen(RunContext& c, const MatchSnapshot& s) {
     m_lastPress = c.frame;
     return;
   }
-  ScreenAnswer a = answerFor(s.msgState, s, m_leaving);
+  // A video asked for on the review: its reward starts the review; until then, wait.
+  if (s.msgState == kReview && s.reviewPhase == kReviewOffered && m_videoPressedAt >= 0 &&
+      c.frame - m_videoPressedAt < kVideoWaitFrames)
+    return;
+  ScreenAnswer a = answerFor(s.msgState, s, m_leaving, m_screenChoice);
+  if (s.msgState == kReview && a.kind == ScreenAnswer::Kind::PressTag && a.itemTag == nbr::kVideoBoxTag)
+    m_videoPressedAt = c.frame;
   engine::MenuItem* item = nullptr;
   switch (a.kind) {
     case ScreenAnswer::Kind::Wait: return;
@@ -481,6 +511,8 @@ void Autoplay::noteScreen(RunContext& c, const MatchSnapshot& s) {
   if (s.gameState != STATE_IN_GAME || s.msgState == m_screen) return;
   m_screen = s.msgState;
   m_screenSince = c.frame;
+  m_screenChoice = static_cast<std::uint32_t>(nextRandom(m_choiceRng) >> 32);
+  m_videoPressedAt = -1;
   m_pressesOnScreen = 0;
   m_lastPress = -1;
   m_screenShot = false;

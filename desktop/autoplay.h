@@ -16,7 +16,10 @@
 // maps each menu screen to its step). In the match, every frame: while a message screen is
 // up it presses that screen's button (answerFor maps each screen to its answer), otherwise
 // it taps to swing, timed from the ball's path index against the index where the ball
-// meets the bat. The run ends a few frames after a result screen was answered, or after the
+// meets the bat; between balls it takes the mini-challenge offer from its alert; after a
+// wicket it asks for the no-ball review by video or with coins, or skips it, by a seeded draw
+// of its own, and on the extra-wicket offer it takes an owned wicket and sometimes buys one
+// when it can pay. The run ends a few frames after a result screen was answered, or after the
 // bot left the match (--balls). The report lists the game states passed through.
 #pragma once
 
@@ -113,6 +116,15 @@ struct MatchSnapshot {
   /// coordinates.
   bool challengeAlertShown = false;
   float alertX = 0, alertY = 0;
+  /// The player's VuduDarav.
+  int coins = 0;
+  /// The no-ball review on screen 12: where it stands (0 offered, 1 deciding, 2 decided), the
+  /// price of a coin review, and whether its video box is offered.
+  int reviewPhase = 0;
+  int reviewCost = 0;
+  bool reviewVideoOffered = false;
+  /// Screen 13 offers the wicket of an owned add-on (only RESUME shows).
+  bool extraWicketOwned = false;
 };
 
 /// Ticks from the tap to the bat's contact frame for shot `shotId`: the swing's first
@@ -154,7 +166,10 @@ struct ScreenAnswer {
 };
 
 /// The answer to screen `screenId`; `leaving` while the bot is on its way out (--balls).
-ScreenAnswer answerFor(int screenId, const MatchSnapshot& s, bool leaving);
+/// `choice` is the bot's own draw for the screen (seeded): on the review it picks the video
+/// (0 of 3) or the coins (1 of 3, when it can pay) over SKIP; on the paid extra-wicket offer
+/// it takes the wicket for the price on an even draw when it can pay, else declines.
+ScreenAnswer answerFor(int screenId, const MatchSnapshot& s, bool leaving, std::uint32_t choice = 0);
 
 /// The result a result screen stands for (screen 3 or 4), or nullopt for other screens.
 std::optional<std::string> resultFor(int screenId, AutoplayMode mode, const MatchSnapshot& s);
@@ -205,6 +220,7 @@ class Autoplay {
   AutoplayReport m_report;
   Phase m_phase = Phase::Launching;
   std::uint64_t m_rng = 0;
+  std::uint64_t m_choiceRng = 0;
   // per ball
   BallPlan m_plan;
   bool m_tapped = false;
@@ -230,6 +246,10 @@ class Autoplay {
   bool m_matchNoted = false;
   bool m_resultSeen = false;
   long m_lastAlertTap = -1;
+  /// The bot's draw for the screen now up.
+  std::uint32_t m_screenChoice = 0;
+  /// Frame of the press on the review's video box (-1: none on this screen).
+  long m_videoPressedAt = -1;
   bool m_leaving = false;
   long m_leftAt = -1;
   long m_frame = 0;

@@ -73,6 +73,11 @@ MatchSnapshot snapshot() {
   s.wheelState = layer->m_wheelState;
   s.matchResumed = layer->m_matchResumed;
   s.overlayUp = layer->isCoinPurchaseOn;
+  s.coins = g->getMyVuduDarav();
+  s.reviewPhase = static_cast<int>(layer->m_nbrPhase);
+  s.reviewCost = layer->nbrCost();
+  s.reviewVideoOffered = layer->m_nbrVideoItem && layer->m_nbrVideoItem->isVisible();
+  s.extraWicketOwned = layer->m_exWOwnedOffer;
   if (layer->m_challengeAlert && shownOnScreen(layer->m_challengeAlert)) {
     s.challengeAlertShown = true;
     const engine::Vec2 at = worldCentre(layer->m_challengeAlert);

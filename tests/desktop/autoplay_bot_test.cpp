@@ -115,13 +115,54 @@ INSTANTIATE_TEST_SUITE_P(
                       AnswerCase{10, false, 0, K::Press, "RESUME", ""},
                       AnswerCase{11, false, 0, K::Press, "RESUME", ""},
                       AnswerCase{12, false, 0, K::Press, "SKIP", ""},
-                      AnswerCase{13, false, 0, K::Press, "RESUME", "END GAME"},
+                      AnswerCase{13, false, 0, K::Press, "END GAME", ""},
                       AnswerCase{15, false, 0, K::Press, "RESUME", ""},
                       AnswerCase{15, true, 0, K::Press, "END GAME", ""},
                       AnswerCase{7, false, 1, K::PressTag, "", ""},
                       AnswerCase{7, false, 2, K::Wait, "", ""},
                       AnswerCase{7, false, 3, K::TapAnywhere, "", ""},
                       AnswerCase{16, false, 0, K::GiveUp, "", ""}));
+
+TEST(AutoplayScreenAnswer, ReviewsByVideoOrCoinsAndTakesTheExtraWicketWhenItCanPay) {
+  const struct {
+    const char* name;
+    int screen;
+    int phase, coins, cost;
+    bool video, owned, leaving;
+    std::uint32_t choice;
+    K kind;
+    const char* button;
+    int tag;
+  } cases[] = {
+      {"review_by_video", 12, 0, 0, 50, true, false, false, 3, K::PressTag, "", 1201},
+      {"no_video_offered_skips", 12, 0, 0, 50, false, false, false, 3, K::Press, "SKIP", -1},
+      {"review_paid_with_coins", 12, 0, 50, 50, true, false, false, 4, K::PressTag, "", 1202},
+      {"too_few_coins_skips", 12, 0, 49, 50, true, false, false, 4, K::Press, "SKIP", -1},
+      {"the_third_choice_skips", 12, 0, 5000, 50, true, false, false, 5, K::Press, "SKIP", -1},
+      {"leaving_skips", 12, 0, 5000, 50, true, false, true, 4, K::Press, "SKIP", -1},
+      {"deciding_waits", 12, 1, 5000, 50, true, false, false, 4, K::Wait, "", -1},
+      {"decided_resumes", 12, 2, 5000, 50, true, false, false, 4, K::Press, "RESUME", -1},
+      {"owned_wicket_taken", 13, 0, 0, 0, false, true, false, 1, K::Press, "RESUME", -1},
+      {"thousand_buys_on_an_even_draw", 13, 0, 1000, 0, false, false, false, 2, K::Press, "GET", -1},
+      {"odd_draw_declines", 13, 0, 1000, 0, false, false, false, 1, K::Press, "END GAME", -1},
+      {"nine_hundred_ninety_nine_declines", 13, 0, 999, 0, false, false, false, 2, K::Press, "END GAME", -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MatchSnapshot s;
+    s.reviewPhase = c.phase;
+    s.coins = c.coins;
+    s.reviewCost = c.cost;
+    s.reviewVideoOffered = c.video;
+    s.extraWicketOwned = c.owned;
+    const ScreenAnswer a = desktop::answerFor(c.screen, s, c.leaving, c.choice);
+    EXPECT_EQ(a.kind, c.kind);
+    EXPECT_EQ(a.button, c.button);
+    if (c.kind == K::PressTag) {
+      EXPECT_EQ(a.itemTag, c.tag);
+    }
+  }
+}
 
 TEST(AutoplayScreenAnswer, SpinsTheWheelByItsButtonsTag) {
   MatchSnapshot s;
