@@ -314,6 +314,7 @@ TEST_F(WheelAndChallengeTest, APowerUpLastsTheNextOverAndItsIconComesBackOnResum
   ASSERT_NE(layer->m_powerUpIcon, nullptr);
   EXPECT_EQ(layer->m_powerUpIcon->getParent(), layer);
   EXPECT_EQ(layer->m_powerUpIcon->getOpacity(), 180);
+  ASSERT_TRUE(picture("hud_power_up_after_resume"));
 
   // Its over: a six counts 9. At its end the power-up and its icon go.
   const int score = layer->m_curScore;
