@@ -168,7 +168,7 @@ TEST_F(GameAppTest, PlayerReachesTheMatchThroughModeScreenAndIntroAndReturnsToTh
             nullptr);  // a fade is running
   step(0.5f);
   EXPECT_NE(runningLayer<IngameIntroAnim>(), nullptr);
-  step(1.5f);  // the intro finishes and announces its removal
+  step(IngameIntroAnim::kIntroSeconds);  // the intro finishes and announces its removal
   EXPECT_EQ(gm->currentState, STATE_IN_GAME);
   ASSERT_NE(gm->gameLayer, nullptr);
   step(0.7f);

@@ -237,7 +237,11 @@ TEST_P(MenuWalkTest, EveryMenuScreenByRealInput) {
   shot("08_intro_start");
   step(0.5f);
   EXPECT_EQ(offFrame(item(intro, "SKIP")), std::vector<std::string>{});
-  shot("09_intro_later");
+  shot("09_intro_1s");
+  step(3.0f);
+  shot("09_intro_4s_zooming");
+  step(2.0f);
+  shot("09_intro_6s_fitted");
   ASSERT_TRUE(tapNode(item(intro, "SKIP")));
   EXPECT_EQ(gm->currentState, STATE_IN_GAME);
 

@@ -13,6 +13,10 @@
 #include "game/menus/out_of_energy.h"
 #include "game/menus/popup_layer.h"
 #include "game/menus/screen_fixture.h"
+#include "game/menus/flash_light.h"
+#include "engine/animation.h"
+#include "engine/texture_cache.h"
+#include <set>
 #include "game/text_format.h"
 
 using testsupport::ScreenTest;
@@ -481,25 +485,169 @@ TEST_F(ScreensTest, SkipEndsTheIntroAtOnce) {
   EXPECT_NE(runningLayer<GameLayer_Cric>(), nullptr);
 }
 
-TEST_F(ScreensTest, OverlayAnimationsLeaveTheirParentAndAnnounceTheEnd) {
+TEST_F(ScreensTest, OverlaysRunTheirWholeFrameSequenceThenLeaveAndAnnounceTheEnd) {
   const struct {
     int type;
-    const char* text;
-  } cases[] = {{ANIM_SIX, "SIX"}, {ANIM_FOUR, "FOUR"}, {ANIM_OUT, "OUT"}};
+    const char* what;
+    float seconds;
+    bool skip;
+  } cases[] = {{ANIM_SIX, "six", 1.1f, false},
+               {ANIM_FOUR, "four", 1.1f, false},
+               {ANIM_OUT, "out", 1.2f, false},
+               {ANIM_SIX_CELEBRATION, "six celebration", 0.5f + 1.1f + 0.5f, true}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
+    SCOPED_TRACE(c.what);
     int ends = 0;
     engine::NotificationCenter::shared().addObserver(
         scene.get(), [&](engine::Ref*) { ++ends; }, "ingameAnimationRemoved");
     IngameIntroAnim* overlay = IngameIntroAnim::create(c.type);
     ASSERT_NE(overlay, nullptr);
     scene->addChild(overlay);
-    EXPECT_NE(labelWithText(overlay, c.text), nullptr);
-    EXPECT_EQ(itemWithCaption(overlay, "SKIP"), nullptr);
-    step(IngameIntroAnim::durationOf(static_cast<AnimationType>(c.type)) + 0.1f);
+    EXPECT_EQ(IngameIntroAnim::durationOf(static_cast<AnimationType>(c.type)), c.seconds);
+    EXPECT_EQ(itemWithCaption(overlay, "SKIP") != nullptr, c.skip);
+    EXPECT_EQ(overlay->background() != nullptr, c.skip) << "the stadium comes with the celebration only";
+    step(c.seconds - 0.05f);
+    EXPECT_EQ(ends, 0) << "still playing";
+    ASSERT_EQ(runningLayer<IngameIntroAnim>(), overlay);
+    ASSERT_NE(overlay->textSprite(), nullptr);
+    EXPECT_TRUE(overlay->textSprite()->isVisible());
+    step(0.1f);
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(runningLayer<IngameIntroAnim>(), nullptr);
+    step(0.5f);
+    EXPECT_EQ(ends, 1) << "announced once";
     engine::NotificationCenter::shared().removeAllObservers(scene.get());
+  }
+}
+
+TEST_F(ScreensTest, TextAnimationsHoldTheirMiddleFrame) {
+  // Frame i shows file i+1, but the hold file stays up for its hold length more frames.
+  const struct {
+    const char* prefix;
+    int frames, hold, length;
+    std::vector<int> files;
+  } cases[] = {{"six_anim/six_", 11, 4, 3, {1, 2, 3, 4, 4, 4, 4, 5, 6, 7, 8}},
+               {"four_anim/four_", 11, 4, 3, {1, 2, 3, 4, 4, 4, 4, 5, 6, 7, 8}},
+               {"out_anim/", 12, 5, 3, {1, 2, 3, 4, 5, 5, 5, 5, 6, 7, 8, 9}},
+               {"cheerleader/center/cheerleading0", 5, -1, -1, {1, 2, 3, 4, 5}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.prefix);
+    engine::Sprite* first = nullptr;
+    engine::Animation* a = IngameIntroAnim::createCCAnimation(c.prefix, &first, c.frames, 1, 0.1f, c.hold, c.length);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(a->getFrames().size(), c.files.size());
+    for (std::size_t i = 0; i < c.files.size(); ++i) {
+      engine::Texture2D* expected =
+          engine::TextureCache::shared().addImage(std::string(c.prefix) + std::to_string(c.files[i]) + ".png");
+      EXPECT_EQ(a->getFrames()[i]->getTexture(), expected) << "frame " << i;
+    }
+    EXPECT_EQ(first->getTexture(), a->getFrames()[0]->getTexture());
+    EXPECT_FLOAT_EQ(a->getDuration(), 0.1f * static_cast<float>(c.frames));
+  }
+}
+
+TEST_F(ScreensTest, TheIntroZoomsOutAndEndsAfterAboutNineSeconds) {
+  startGame();
+  gm->currentState = STATE_GAME_SETTINGS;
+  gm->SwitchState(STATE_INTRO_ANIM);
+  step(kFrame);
+  IngameIntroAnim* intro = runningLayer<IngameIntroAnim>();
+  if (!intro) {
+    // During the fade the intro is the transition's incoming scene: wait for it.
+    step(0.6f);
+    intro = runningLayer<IngameIntroAnim>();
+  }
+  ASSERT_NE(intro, nullptr);
+  engine::Sprite* stadium = intro->background();
+  ASSERT_NE(stadium, nullptr);
+  const engine::Size bs = stadium->getContentSize();
+  const float fitX = gm->frameSize.width / bs.width, fitY = gm->frameSize.height / bs.height;
+  // The clock of the intro began when it was built; `elapsed` follows it.
+  float elapsed = 0.6f + kFrame;
+  auto until = [&](float t) {
+    step(t - elapsed);
+    elapsed = t;
+  };
+  EXPECT_FLOAT_EQ(stadium->getScaleX(), 1.5f);
+  EXPECT_EQ(intro->phase(), IngameIntroAnim::kPhaseStartZoom);
+  until(2.9f);
+  EXPECT_FLOAT_EQ(stadium->getScaleX(), 1.5f) << "held at 1.5x for 3 s";
+  EXPECT_EQ(intro->phase(), IngameIntroAnim::kPhaseZooming);
+  until(4.0f);
+  EXPECT_LT(stadium->getScaleX(), 1.5f);
+  EXPECT_GT(stadium->getScaleX(), fitX);
+  until(5.2f);
+  EXPECT_NEAR(stadium->getScaleX(), fitX, 1e-4);
+  EXPECT_NEAR(stadium->getScaleY(), fitY, 1e-4);
+  EXPECT_EQ(intro->zoomStep(), 1);
+  EXPECT_EQ(intro->phase(), IngameIntroAnim::kPhaseFinished);
+  ASSERT_TRUE(backKey());  // does nothing while the animation runs
+  EXPECT_EQ(gm->currentState, STATE_INTRO_ANIM);
+  until(8.8f);
+  EXPECT_EQ(gm->currentState, STATE_INTRO_ANIM);
+  until(9.3f);
+  EXPECT_EQ(gm->currentState, STATE_IN_GAME);
+}
+
+TEST_F(ScreensTest, TheIntrosConfettiFallsAFixedDistanceEveryFrame) {
+  startGame();
+  gm->currentState = STATE_GAME_SETTINGS;
+  gm->SwitchState(STATE_INTRO_ANIM);
+  step(2.5f);  // the per-frame update runs from 2 s on
+  IngameIntroAnim* intro = runningLayer<IngameIntroAnim>();
+  ASSERT_NE(intro, nullptr);
+  engine::Sprite* piece = intro->confetti(0);
+  ASSERT_NE(piece, nullptr);
+  // Whatever the frame's length.
+  for (float dt : {1.0f / 60, 1.0f / 30, 0.1f}) {
+    SCOPED_TRACE(dt);
+    const float before = piece->getPositionY();
+    engine::Director::shared().stepFrame(dt);
+    const float after = piece->getPositionY();
+    if (after < before) {
+      EXPECT_NEAR(before - after, IngameIntroAnim::kConfettiStep, 1e-3);
+    } else {
+      EXPECT_GT(after, gm->frameSize.height) << "back at its start above the screen";
+    }
+  }
+}
+
+TEST_F(ScreensTest, FlashLightsSitOnThePictureAndLightBetweenTheLimits) {
+  const struct {
+    int minLit, maxLit;
+  } cases[] = {{2, 6}, {3, 3}, {0, 0}, {10, 10}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.minLit) + ".." + std::to_string(c.maxLit));
+    engine::Sprite* picture = engine::Sprite::create("start_intro_bg.jpg");
+    scene->addChild(picture);
+    const engine::Size ps = picture->getContentSize();
+    FlashLight* lights = FlashLight::create(picture, engine::Size(1320, 1980),
+                                            {engine::Vec2(40, 419), engine::Vec2(1288, 1131), engine::Vec2(880, 427),
+                                             engine::Vec2(332, 355), engine::Vec2(308, 695), engine::Vec2(68, 1023),
+                                             engine::Vec2(276, 1091), engine::Vec2(1148, 347), engine::Vec2(1272, 691),
+                                             engine::Vec2(1088, 947)},
+                                            "flash_light.png", true, false);
+    ASSERT_NE(lights, nullptr);
+    ASSERT_EQ(lights->lights().size(), 10u);
+    // The first point, mapped onto the picture with its origin at the top left.
+    EXPECT_NEAR(lights->lights()[0]->getPositionX(), 40.0f / 1320 * ps.width, 1e-3);
+    EXPECT_NEAR(lights->lights()[0]->getPositionY(), ps.height - 419.0f / 1980 * ps.height, 1e-3);
+    lights->startAnimation(0.1f, c.minLit, c.maxLit);
+    std::set<int> seen;
+    for (int tick = 0; tick < 60; ++tick) {
+      step(0.1f);
+      const int lit = lights->litCount();
+      EXPECT_GE(lit, c.minLit);
+      EXPECT_LE(lit, c.maxLit);
+      seen.insert(lit);
+    }
+    if (c.minLit != c.maxLit) {
+      EXPECT_GT(seen.size(), 1u) << "the count changes from tick to tick";
+    }
+    lights->removeAllFlashLights();
+    EXPECT_TRUE(lights->lights().empty());
+    picture->removeFromParent();
   }
 }
 
