@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "desktop/autoplay.h"
+#include "desktop/autoplay_watch.h"
 #include "desktop/runner.h"
 #include "game/manager/game_manager.h"
 #include "game/manager/store_keys.h"
@@ -130,27 +131,16 @@ class Watcher {
 class AutoplayFeatures : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = fs::path(std::getenv("TC_DATA_DIR")) / "autoplay_features" / info->name();
-    fs::remove_all(dir);
+    dir = autoplaywatch::freshTestDir("autoplay_features");
     options.headless = true;
     options.frameSize = engine::Size(320, 480);
   }
 
   desktop::AutoplayReport run(const fs::path& data, desktop::AutoplayConfig config, Watcher* watcher) {
-    options.dataDir = data.string();
-    options.autoplay = desktop::autoplayModeName(config.mode);
-    desktop::Autoplay bot(std::move(config));
-    desktop::RunnerHooks hooks = bot.hooks();
-    if (watcher) {
-      auto after = hooks.afterFrame;
-      hooks.afterFrame = [after, watcher](desktop::RunContext& c) {
-        after(c);
-        watcher->afterFrame();
-      };
-    }
-    status = desktop::runGame(desktop::autoplayRunnerOptions(options), hooks);
-    return bot.report();
+    return autoplaywatch::runWatched(options, data, std::move(config),
+                                     watcher ? std::function<void()>([watcher] { watcher->afterFrame(); })
+                                             : std::function<void()>(),
+                                     &status);
   }
 
   static desktop::AutoplayConfig tournament(std::uint64_t seed) {

@@ -15,10 +15,11 @@
 //   game_layer_scoring.cpp   balls, overs, runs, batsman figures, milestones, indicator
 //   game_layer_save.cpp      saving and resuming a tournament innings
 //   game_layer_hud.cpp       HUD, shot panel, tap hint, boundary captions, big digits
-//   features/                the message screens, results and add-ons
-//   game_layer_feature_seams.cpp  empty entry points of the features not built yet (mini
-//                            challenges, no-ball review, extra wicket, spin wheel, login over
-//                            a result, the match's rewarded videos), listed there
+//   features/                the message screens, results, add-ons, spin wheel, mini
+//                            challenges, no-ball review, extra wicket (and the dismissal
+//                            undone for both), the match's rewarded video and invite
+//   game_layer_feature_seams.cpp  empty entry points of the features not built yet (login
+//                            over a result), listed there
 //
 // Owns: the match numbers (by value, MatchCore) and, through the scene graph, its own subtree;
 // the six match sheets in the frame cache while a match layer lives (see the destructor).
@@ -582,8 +583,8 @@ class GameLayer_Cric : public BaseLayer, public MatchCore {
   engine::Sprite* m_bowlerSwatch = nullptr;
   engine::Sprite* m_batsmanSwatchFrame = nullptr;
   engine::Sprite* m_bowlerSwatchFrame = nullptr;
-  /// Not owned: a text of the screen that is up; nothing builds it yet (removeMsgScreen
-  /// would remove and clear it).
+  /// Not owned: the status line of the no-ball review or the text of the extra-wicket offer,
+  /// on that screen's layer while it is up; removeMsgScreen removes and clears it.
   engine::Label* m_msgLabel = nullptr;
   /// Not owned: the mini-challenge alert, an item of m_hudMenu, and its shadow, a child of
   /// this layer (a tournament that is not versus; null otherwise).
@@ -598,8 +599,10 @@ class GameLayer_Cric : public BaseLayer, public MatchCore {
   engine::Sprite* m_challengePanel = nullptr;
   engine::Label* m_challengeTargetLabel = nullptr;
   engine::Label* m_challengeBallsLabel = nullptr;
-  /// Not owned: parts of the no-ball review and result screens; nothing builds them yet.
-  /// removeMsgScreen removes and clears each (m_honourBadge only while "isHonorOn").
+  /// Not owned: parts of the no-ball review (screen 12): items of its menu, sprites of its
+  /// layer, the foot replay a child of this layer (above the screen) and the invite button an
+  /// item of the menu. Null while screen 12 is not up: removeMsgScreen removes and clears each
+  /// (m_honourBadge only while "isHonorOn").
   engine::MenuItem* m_nbrSkipItem = nullptr;
   engine::MenuItem* m_nbrResumeItem = nullptr;
   engine::MenuItem* m_nbrVideoItem = nullptr;

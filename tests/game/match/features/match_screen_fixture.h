@@ -86,6 +86,26 @@ class MatchScreenTest : public testsupport::HostedGameTest {
     for (int i = 0; i < frames; ++i) engine::Director::shared().stepFrame(1.0f / 60);
   }
   void frame() { engine::Director::shared().stepFrame(1.0f / 60); }
+  /// One frame of one logic tick.
+  void tick() { engine::Director::shared().stepFrame(0.031f); }
+  /// Ticks until `done` (true) or `limit` ticks went by (false).
+  template <class F>
+  bool tickUntil(F done, int limit = 4000) {
+    for (int i = 0; i < limit; ++i) {
+      if (done()) return true;
+      tick();
+    }
+    return done();
+  }
+  /// Closes an over summary or a milestone card with its RESUME, tapped where it is drawn
+  /// (summariesClosed counts the over summaries); false for any other screen.
+  bool closeRoutineScreen() {
+    const int id = gm->ingame_msg_state;
+    if (id != MSG_OVER_UP && id != MSG_MILESTONE) return false;
+    if (id == MSG_OVER_UP) ++summariesClosed;
+    EXPECT_TRUE(tapNode(button("RESUME"))) << "screen " << id;
+    return true;
+  }
   /// Lets `seconds` of time pass in frames of 0.1 s (timers and actions, few drawings).
   void wait(float seconds) {
     for (float t = 0; t < seconds; t += 0.1f) engine::Director::shared().stepFrame(0.1f);
@@ -151,6 +171,7 @@ class MatchScreenTest : public testsupport::HostedGameTest {
 
   GameManager* gm = nullptr;
   GameLayer_Cric* layer = nullptr;
+  int summariesClosed = 0;
 };
 
 }  // namespace screentest

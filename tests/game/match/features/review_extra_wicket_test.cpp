@@ -35,23 +35,6 @@ class ReviewTest : public MatchScreenTest {
     MatchScreenTest::TearDown();
   }
 
-  void tick() { engine::Director::shared().stepFrame(0.031f); }
-  template <class F>
-  bool tickUntil(F done, int limit = 4000) {
-    for (int i = 0; i < limit; ++i) {
-      if (done()) return true;
-      tick();
-    }
-    return done();
-  }
-  /// An over summary or a milestone card: its RESUME tapped where it is drawn. Counts summaries.
-  bool closeRoutineScreen() {
-    const int id = gm->ingame_msg_state;
-    if (id != MSG_OVER_UP && id != MSG_MILESTONE) return false;
-    if (id == MSG_OVER_UP) ++summaries;
-    EXPECT_TRUE(tapNode(button("RESUME"))) << "screen " << id;
-    return true;
-  }
   /// Ticks to the next delivery (routine screens closed on the way).
   bool toDelivery() {
     const bool ok = tickUntil([&] {
@@ -119,8 +102,6 @@ class ReviewTest : public MatchScreenTest {
     for (int i = 0; i < 6; ++i) t.push_back(layer->ballScoreText(i));
     return t;
   }
-
-  int summaries = 0;
 };
 
 // ---- The offer ------------------------------------------------------------------------------------
@@ -341,21 +322,21 @@ TEST_F(ReviewTest, NotOutOnTheSixthBallGivesTheOverBackWithNbAndEndsItOnce) {
   EXPECT_EQ(gm->getMatchRecords(kRecordOvers), overs) << "the undone over is not counted yet";
   for (int i = 0; i < 5; ++i) EXPECT_EQ(gm->getStringForKey(keys::GDS_lbl_ball_score(i)), want[i]) << "saved";
   ASSERT_TRUE(tapNode(button("RESUME")));
-  EXPECT_EQ(summaries, 0);
+  EXPECT_EQ(summariesClosed, 0);
   EXPECT_EQ(layer->m_bowlerType, bowler) << "the same bowler finishes the over";
   ASSERT_EQ(hit(4), 0);
-  EXPECT_EQ(summaries, 1) << "the sixth ball bowled again ends the over";
+  EXPECT_EQ(summariesClosed, 1) << "the sixth ball bowled again ends the over";
   EXPECT_EQ(gm->getMatchRecords(kRecordOvers), overs + 1) << "one over, counted once";
   EXPECT_EQ(layer->m_overChecksDone, 1);
   hitAll({2, 2});
-  EXPECT_EQ(summaries, 1);
+  EXPECT_EQ(summariesClosed, 1);
   EXPECT_EQ(layer->m_numBalls, 8);
 }
 
 TEST_F(ReviewTest, NotOutOnTheFirstBallOfAnOverBringsNoSecondSummaryOrBowler) {
   ASSERT_NE(startPlaying(Mode::Tournament), nullptr);
   hitAll({2, 2, 2, 2, 2, 2});
-  ASSERT_EQ(summaries, 1);
+  ASSERT_EQ(summariesClosed, 1);
   ASSERT_EQ(layer->m_numBalls, 6);
   const int overs = gm->getMatchRecords(kRecordOvers);
   tickUntil([&] { return layer->m_levelState == LS_NEW_BALL && gm->ingame_msg_state == 0; });
@@ -368,7 +349,7 @@ TEST_F(ReviewTest, NotOutOnTheFirstBallOfAnOverBringsNoSecondSummaryOrBowler) {
   ASSERT_TRUE(tapNode(button("RESUME")));
   tickUntil([&] { return gm->ingame_msg_state != 0 || layer->m_levelState == LS_DELIVERY; });
   EXPECT_EQ(gm->ingame_msg_state, 0) << "no second summary for the over that had ended";
-  EXPECT_EQ(summaries, 1);
+  EXPECT_EQ(summariesClosed, 1);
   EXPECT_EQ(layer->m_bowlerType, bowler);
   EXPECT_EQ(layer->m_bolwer_index_fast, fast);
   EXPECT_EQ(layer->m_bolwer_index_slow, slow);
@@ -442,19 +423,19 @@ TEST_F(ExtraWicketTest, OnTheSixthBallTheOverStaysCountsOnceAndEndsOnce) {
   EXPECT_EQ(indicator(), want);
   EXPECT_EQ(layer->m_numBalls, 5);
   EXPECT_EQ(gm->getMatchRecords(kRecordOvers), overs);
-  EXPECT_EQ(summaries, 0);
+  EXPECT_EQ(summariesClosed, 0);
   ASSERT_EQ(hit(6), 0);
-  EXPECT_EQ(summaries, 1);
+  EXPECT_EQ(summariesClosed, 1);
   EXPECT_EQ(gm->getMatchRecords(kRecordOvers), overs + 1);
   hitAll({2});
-  EXPECT_EQ(summaries, 1);
+  EXPECT_EQ(summariesClosed, 1);
 }
 
 TEST_F(ExtraWicketTest, OnAnOversFirstBallNbTakesSlotZeroAndNoOverEndsTwice) {
   oneWicketMatch();
   go();
   hitAll({2, 2, 2, 2, 2, 2});
-  ASSERT_EQ(summaries, 1);
+  ASSERT_EQ(summariesClosed, 1);
   tickUntil([&] { return layer->m_levelState == LS_NEW_BALL && gm->ingame_msg_state == 0; });
   const int bowler = layer->m_bowlerType;
   const int overs = gm->getMatchRecords(kRecordOvers);
@@ -464,7 +445,7 @@ TEST_F(ExtraWicketTest, OnAnOversFirstBallNbTakesSlotZeroAndNoOverEndsTwice) {
   EXPECT_EQ(layer->ballScoreText(0), "NB");
   for (int i = 1; i < 6; ++i) EXPECT_EQ(layer->ballScoreText(i), " ") << "no older over comes back";
   ASSERT_EQ(hit(4), 0);
-  EXPECT_EQ(summaries, 1);
+  EXPECT_EQ(summariesClosed, 1);
   EXPECT_EQ(layer->m_bowlerType, bowler);
   EXPECT_EQ(gm->getMatchRecords(kRecordOvers), overs);
   EXPECT_EQ(layer->m_numBalls, 7);

@@ -31,24 +31,6 @@ class WheelAndChallengeTest : public MatchScreenTest {
     MatchScreenTest::TearDown();
   }
 
-  /// One frame of one logic tick.
-  void tick() { engine::Director::shared().stepFrame(0.031f); }
-  /// Ticks until `done` (true) or `limit` ticks went by (false).
-  template <class F>
-  bool tickUntil(F done, int limit = 4000) {
-    for (int i = 0; i < limit; ++i) {
-      if (done()) return true;
-      tick();
-    }
-    return done();
-  }
-  /// Closes an over summary or a milestone card with its RESUME, tapped where it is drawn.
-  bool closeRoutineScreen() {
-    const int id = gm->ingame_msg_state;
-    if (id != MSG_OVER_UP && id != MSG_MILESTONE) return false;
-    EXPECT_TRUE(tapNode(button("RESUME"))) << "screen " << id;
-    return true;
-  }
   /// The next delivery is hit for `runs` (2, 3, 4 or 6); ticks on until the ball is scored
   /// or a screen other than the routine ones comes up. Returns the screen up then (0: none).
   int hitNext(int runs) {
