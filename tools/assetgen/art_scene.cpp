@@ -330,7 +330,17 @@ std::map<std::string, Painter> build() {
   const char* help[] = {"help_images/tounaments.png", "help_images/quick-play.png",  "help_images/versus.png",
                         "help_images/wheel.png",      "help_images/1.5x-runs.png",   "help_images/extra-wicket.png",
                         "help_images/no-ads.png"};
-  for (int i = 0; i < 7; ++i) m[help[i]] = [i](Canvas& c) { helpPicture(c, i); };
+  // The help page centres its text a fixed distance below the picture, so a long text
+  // reaches up into the picture's lower part: the drawing keeps to the upper part.
+  constexpr double kHelpDrawnShare = 0.78;
+  for (int i = 0; i < 7; ++i)
+    m[help[i]] = [i](Canvas& c) {
+      cairo_save(c.cr());
+      cairo_translate(c.cr(), c.width() * (1 - kHelpDrawnShare) / 2, 0);
+      cairo_scale(c.cr(), kHelpDrawnShare, kHelpDrawnShare);
+      helpPicture(c, i);
+      cairo_restore(c.cr());
+    };
   return m;
 }
 

@@ -197,7 +197,7 @@ const std::map<std::string, Size>& pictureSizes() {
       {"n_btn_close.png", {64, 64}},
       {"n_btn_close_2.png", {64, 64}},
       // help pages
-      {"swipe.png", {200, 80}},
+      {"swipe.png", {200, 56}},
       // intro and boundary animations
       {"start_intro_bg.jpg", {1320, 1980}},
       {"flash_light.png", {64, 64}},
@@ -211,7 +211,7 @@ const std::map<std::string, Size>& pictureSizes() {
 bool patternSize(const std::string& name, Size* out) {
   auto starts = [&](const char* p) { return name.rfind(p, 0) == 0; };
   if (starts("flg_")) return *out = {96, 64}, true;
-  if (starts("help_images/")) return *out = {440, 330}, true;
+  if (starts("help_images/")) return *out = {400, 220}, true;
   if (starts("six_anim/") || starts("four_anim/")) return *out = {480, 200}, true;
   if (starts("out_anim/")) return *out = {480, 200}, true;
   if (starts("cheerleader/")) return *out = {130, 260}, true;

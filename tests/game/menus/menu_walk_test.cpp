@@ -24,6 +24,8 @@
 #include "game/menus/help_layer.h"
 #include "game/menus/ingame_intro_anim.h"
 #include "game/menus/main_menu_layer.h"
+#include "game/menus/page_scroll_layer.h"
+#include "engine/view.h"
 
 namespace {
 
@@ -99,7 +101,16 @@ class MenuWalkTest : public testsupport::HostedGameTest, public ::testing::WithP
     walk(root, [&](engine::Node* n) {
       auto* s = dynamic_cast<engine::Sprite*>(n);
       if (!s || !shown(s) || s->getOpacity() == 0) return;
-      const engine::Rect b = worldBox(s);
+      engine::Rect b = worldBox(s);
+      if (auto* l = dynamic_cast<engine::Label*>(s); l && l->getDimensions().height > 0) {
+        // A label in a box: only its lines are drawn, placed in the box as it aligns them.
+        const float scale = b.size.height / l->getContentSize().height;
+        const float text = std::min(b.size.height, 1.3f * l->getFontSize() * l->getLineCount() * scale);
+        float y = b.origin.y;
+        if (l->getVerticalAlignment() == engine::TextVAlignment::Center) y += (b.size.height - text) / 2;
+        if (l->getVerticalAlignment() == engine::TextVAlignment::Top) y += b.size.height - text;
+        b = engine::Rect(b.origin.x, y, b.size.width, text);
+      }
       if (b.size.width <= 0 || b.size.height <= 0) return;
       // Backdrops are meant to cover the frame and may overhang it.
       if (b.size.width >= size.width * 0.95f && b.size.height >= size.height * 0.6f) return;
@@ -267,7 +278,25 @@ TEST_P(MenuWalkTest, EveryMenuScreenByRealInput) {
   HelpLayer* help = runningLayer<HelpLayer>();
   ASSERT_NE(help, nullptr);
   EXPECT_EQ(offFrame(item(help, "BACK")), std::vector<std::string>{});
-  shot("10_help");
+  // Every page by swipes to the left, each looked at once it has settled.
+  for (int page = 1; page <= HelpLayer::kPageCount; ++page) {
+    SCOPED_TRACE(page);
+    ASSERT_EQ(help->pager->getCurrentPage(), page);
+    std::vector<engine::Layer*> pages;
+    for (engine::Node* child : help->pager->getChildren())
+      if (auto* l = dynamic_cast<engine::Layer*>(child)) pages.push_back(l);
+    ASSERT_EQ(pages.size(), static_cast<std::size_t>(HelpLayer::kPageCount));
+    EXPECT_EQ(offFrame(pages[page - 1]), std::vector<std::string>{});
+    shot("10_help_page" + std::to_string(page));
+    engine::View* view = engine::Director::shared().getView();
+    const engine::Vec2 from = view->designToFramePixels(engine::Vec2(0.8f * size.width, size.height / 2));
+    const engine::Vec2 to = view->designToFramePixels(engine::Vec2(0.3f * size.width, size.height / 2));
+    view->queueTouchBegan(0, from.x, from.y);
+    view->queueTouchMoved(0, to.x, to.y);
+    view->queueTouchEnded(0, to.x, to.y);
+    step(0.5f);
+  }
+  EXPECT_EQ(help->pager->getCurrentPage(), HelpLayer::kPageCount) << "no page past the last";
   ASSERT_TRUE(backKey());
   EXPECT_EQ(gm->currentState, STATE_MAIN_MENU);
 }

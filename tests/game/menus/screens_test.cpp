@@ -14,6 +14,7 @@
 #include "game/menus/popup_layer.h"
 #include "game/menus/screen_fixture.h"
 #include "game/menus/flash_light.h"
+#include "game/menus/page_scroll_layer.h"
 #include "engine/animation.h"
 #include "engine/texture_cache.h"
 #include <set>
@@ -871,6 +872,134 @@ TEST_F(ScreensTest, VersusAsksTheHostForAnOpponentAndItsAnswerStartsTheChallenge
   // A late second answer after leaving does nothing.
   engine::NotificationCenter::shared().postNotification("cppAfterFrndList2");
   EXPECT_EQ(gm->currentState, STATE_INTRO_ANIM);
+}
+
+// ---- Help pages ---------------------------------------------------------------------------
+
+class HelpPagesTest : public ScreensTest {
+ protected:
+  /// Help, opened from the main menu's drop-down.
+  HelpLayer* openHelp() {
+    MainMenuLayer* menu = startGame();
+    if (!menu) return nullptr;
+    openSettings(menu);
+    EXPECT_TRUE(tapNode(menu->helpButton));
+    step(kFrame);
+    return runningLayer<HelpLayer>();
+  }
+  /// A finger put down at (x, 500), moved by dx and lifted (unless `lift` is false),
+  /// through the input queue, in one frame.
+  static void swipe(float x, float dx, bool lift = true) {
+    engine::View* view = engine::Director::shared().getView();
+    const engine::Vec2 from = view->designToFramePixels(engine::Vec2(x, 500));
+    const engine::Vec2 to = view->designToFramePixels(engine::Vec2(x + dx, 500));
+    view->queueTouchBegan(0, from.x, from.y);
+    view->queueTouchMoved(0, to.x, to.y);
+    if (lift) view->queueTouchEnded(0, to.x, to.y);
+    engine::Director::shared().stepFrame(kFrame);
+  }
+  /// The pager's x once its move has ended.
+  float settledX(PageScrollLayer* pager) {
+    step(PageScrollLayer::kMoveSeconds + 0.05f);
+    return pager->getPositionX();
+  }
+};
+
+TEST_F(HelpPagesTest, SevenPagesWithTheirTitlesPicturesAndTexts) {
+  HelpLayer* help = openHelp();
+  ASSERT_NE(help, nullptr);
+  ASSERT_NE(help->pager, nullptr);
+  EXPECT_EQ(help->pager->getPageCount(), 7);
+  EXPECT_EQ(help->pager->getCurrentPage(), 1);
+  EXPECT_EQ(help->pager->getPageWidth(), 640);
+  const char* titles[] = {"Tournament", "Quick Play", "Versus", "Spin Wheel", "Score Multiplier", "Extra Wicket",
+                          "No Ads"};
+  auto pages = childrenOf<engine::Layer>(help->pager);
+  ASSERT_EQ(pages.size(), 7u);
+  for (int i = 0; i < 7; ++i) {
+    SCOPED_TRACE(titles[i]);
+    EXPECT_FLOAT_EQ(pages[i]->getPositionX(), 640.0f * i);
+    EXPECT_NE(labelWithText(pages[i], titles[i]), nullptr);
+    // The text twice: a black copy one point off, under the other.
+    int copies = 0;
+    for (engine::Label* l : descendantsOf<engine::Label>(pages[i])) copies += l->getString() == HelpLayer::pageText(i);
+    EXPECT_EQ(copies, 2);
+  }
+  EXPECT_EQ(HelpLayer::pageText(6), HelpLayer::pageText(5));
+  EXPECT_NE(labelWithText(help, "HELP"), nullptr);
+}
+
+TEST_F(HelpPagesTest, ASwipeTurnsThePageOnlyWhenLongerThanANinthAndWithinTheEnds) {
+  // A ninth of 640 is 71 (whole numbers): 71 stays, 72 turns.
+  const struct {
+    const char* what;
+    int startPage;
+    float dx;
+    int page;
+  } cases[] = {
+      {"left, long enough", 1, -100, 2},
+      {"left, just past a ninth", 1, -72, 2},
+      {"left, exactly a ninth", 1, -71, 1},
+      {"left, short", 3, -40, 3},
+      {"right, long enough", 3, 150, 2},
+      {"right, short", 3, 70, 3},
+      {"right on the first page", 1, 300, 1},
+      {"left on the last page", 7, -300, 7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    HelpLayer* help = openHelp();
+    ASSERT_NE(help, nullptr);
+    PageScrollLayer* pager = help->pager;
+    for (int p = 1; p < c.startPage; ++p) {
+      swipe(500, -200);
+      settledX(pager);
+    }
+    ASSERT_EQ(pager->getCurrentPage(), c.startPage);
+    swipe(320, c.dx);
+    EXPECT_EQ(pager->getCurrentPage(), c.page);
+    EXPECT_FLOAT_EQ(settledX(pager), (1.0f - c.page) * 640);
+    ASSERT_TRUE(backKey());
+    EXPECT_EQ(gm->currentState, STATE_MAIN_MENU);
+    step(0.6f);
+  }
+}
+
+TEST_F(HelpPagesTest, ThePagesFollowTheFingerAndASecondSwipeDuringTheMoveCountsFromTheNewPage) {
+  HelpLayer* help = openHelp();
+  ASSERT_NE(help, nullptr);
+  PageScrollLayer* pager = help->pager;
+  swipe(400, -50, /*lift=*/false);
+  EXPECT_FLOAT_EQ(pager->getPositionX(), -50) << "held down: the pages follow the finger";
+  engine::View* view = engine::Director::shared().getView();
+  const engine::Vec2 up = view->designToFramePixels(engine::Vec2(350, 500));
+  view->queueTouchEnded(0, up.x, up.y);
+  step(kFrame);
+  EXPECT_EQ(pager->getCurrentPage(), 1) << "50 is short of a ninth";
+  settledX(pager);
+
+  swipe(500, -200);
+  EXPECT_EQ(pager->getCurrentPage(), 2) << "current as soon as the move starts";
+  step(0.1f);  // the move has a while to run
+  swipe(500, -200);
+  EXPECT_EQ(pager->getCurrentPage(), 3);
+  EXPECT_FLOAT_EQ(settledX(pager), -2 * 640.0f);
+}
+
+TEST_F(HelpPagesTest, BackButtonAndBackKeyReturnToTheMenu) {
+  for (bool button : {true, false}) {
+    SCOPED_TRACE(button ? "BACK" : "back key");
+    HelpLayer* help = openHelp();
+    ASSERT_NE(help, nullptr);
+    if (button)
+      ASSERT_TRUE(tapNode(itemWithCaption(help, "BACK")));
+    else
+      ASSERT_TRUE(backKey());
+    EXPECT_EQ(gm->currentState, STATE_MAIN_MENU);
+    EXPECT_EQ(help->pager->getCurrentPage(), 1) << "BACK is not a swipe";
+    step(0.6f);
+    EXPECT_NE(runningLayer<MainMenuLayer>(), nullptr);
+  }
 }
 
 }  // namespace
