@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "desktop/autoplay.h"
+#include "engine/file_utils.h"
 #include "desktop/runner.h"
 #include "desktop/runner_options.h"
 
 int main(int argc, char** argv) {
+  engine::FileUtils::shared().setDataFolderName("tavrin-cricket");
   std::vector<std::string> args(argv + 1, argv + argc);
   desktop::ParseResult parsed = desktop::parseRunnerOptions(args);
   if (!parsed.ok()) {

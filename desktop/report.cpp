@@ -1,25 +1,15 @@
 #include "desktop/report.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <variant>
 
 namespace desktop {
 
 namespace {
-
-Json intArray(const std::vector<int>& values) {
-  Json::Array a;
-  for (int v : values) a.emplace_back(v);
-  return Json(std::move(a));
-}
-
-Json textArray(const std::vector<std::string>& values) {
-  Json::Array a;
-  for (const std::string& v : values) a.emplace_back(v);
-  return Json(std::move(a));
-}
 
 std::string argText(const engine::JavaArgs& args, std::size_t i) {
   if (i >= args.size()) return std::string();
@@ -33,47 +23,60 @@ class Reader {
   explicit Reader(const Json& json) : m_json(json) {}
 
   void text(const char* key, std::string& out) {
-    if (const Json* v = need(key, &Json::isString)) out = v->asString();
+    if (const Json* v = need(key, &Json::is_string)) out = v->get<std::string>();
   }
   template <class T>
   void integer(const char* key, T& out) {
-    if (const Json* v = need(key, &Json::isInteger)) out = static_cast<T>(v->asInt());
+    const Json* v = need(key, &Json::is_number_integer);
+    if (!v) return;
+    // The value must fit the field: a seed is unsigned, the counters are signed.
+    if (v->is_number_unsigned()) {
+      const auto u = v->get<std::uint64_t>();
+      if (u > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) return mistyped(key);
+      out = static_cast<T>(u);
+    } else {
+      const auto n = v->get<std::int64_t>();
+      if (n < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||
+          (n > 0 && static_cast<std::uint64_t>(n) > static_cast<std::uint64_t>(std::numeric_limits<T>::max())))
+        return mistyped(key);
+      out = static_cast<T>(n);
+    }
   }
   void boolean(const char* key, bool& out) {
-    if (const Json* v = need(key, &Json::isBool)) out = v->asBool();
+    if (const Json* v = need(key, &Json::is_boolean)) out = v->get<bool>();
   }
   void ints(const char* key, std::vector<int>& out) {
-    const Json* v = need(key, &Json::isArray);
+    const Json* v = need(key, &Json::is_array);
     if (!v) return;
     out.clear();
-    for (const Json& e : v->asArray()) {
-      if (!e.isInteger()) return mistyped(key);
-      out.push_back(static_cast<int>(e.asInt()));
+    for (const Json& e : *v) {
+      if (!e.is_number_integer()) return mistyped(key);
+      out.push_back(e.get<int>());
     }
   }
   void texts(const char* key, std::vector<std::string>& out) {
-    const Json* v = need(key, &Json::isArray);
+    const Json* v = need(key, &Json::is_array);
     if (!v) return;
     out.clear();
-    for (const Json& e : v->asArray()) {
-      if (!e.isString()) return mistyped(key);
-      out.push_back(e.asString());
+    for (const Json& e : *v) {
+      if (!e.is_string()) return mistyped(key);
+      out.push_back(e.get<std::string>());
     }
   }
   const std::string& error() const { return m_error; }
 
  private:
-  const Json* need(const char* key, bool (Json::*is)() const) {
-    const Json* v = m_json.find(key);
-    if (!v) {
+  const Json* need(const char* key, bool (Json::*is)() const noexcept) {
+    const auto it = m_json.find(key);
+    if (it == m_json.end()) {
       if (m_error.empty()) m_error = std::string("missing \"") + key + "\"";
       return nullptr;
     }
-    if (!(v->*is)()) {
+    if (!((*it).*is)()) {
       mistyped(key);
       return nullptr;
     }
-    return v;
+    return &*it;
   }
   void mistyped(const char* key) {
     if (m_error.empty()) m_error = std::string("\"") + key + "\" has the wrong type";
@@ -86,39 +89,39 @@ class Reader {
 }  // namespace
 
 Json reportToJson(const AutoplayReport& r) {
-  Json j;
-  j.set("mode", r.mode);
-  j.set("seed", static_cast<unsigned long long>(r.seed));
-  j.set("result", r.result);
-  j.set("runs", r.runs);
-  j.set("wickets", r.wickets);
-  j.set("balls", r.balls);
-  j.set("target", r.target);
-  j.set("overs", r.overs);
-  j.set("wickets_available", r.wicketsAvailable);
-  j.set("coins_before", r.coinsBefore);
-  j.set("coins_after", r.coinsAfter);
-  j.set("energy_before", r.energyBefore);
-  j.set("energy_after", r.energyAfter);
-  j.set("high_score_quick_play", r.highScoreQuickPlay);
-  j.set("high_score_tournament", r.highScoreTournament);
-  j.set("resumed", r.resumed);
-  j.set("tournament_saved", r.tournamentSaved);
-  j.set("frames", r.frames);
-  j.set("swings", r.swings);
-  j.set("hits", r.hits);
-  j.set("forced_presses", r.forcedPresses);
-  j.set("states", intArray(r.states));
-  j.set("screens", intArray(r.screens));
-  j.set("events", textArray(r.events));
-  j.set("host_calls", textArray(r.hostCalls));
-  j.set("match_records", intArray(r.matchRecords));
-  j.set("error", r.error);
+  Json j = Json::object();
+  j["mode"] = r.mode;
+  j["seed"] = r.seed;  // unsigned 64 bits, written exactly
+  j["result"] = r.result;
+  j["runs"] = r.runs;
+  j["wickets"] = r.wickets;
+  j["balls"] = r.balls;
+  j["target"] = r.target;
+  j["overs"] = r.overs;
+  j["wickets_available"] = r.wicketsAvailable;
+  j["coins_before"] = r.coinsBefore;
+  j["coins_after"] = r.coinsAfter;
+  j["energy_before"] = r.energyBefore;
+  j["energy_after"] = r.energyAfter;
+  j["high_score_quick_play"] = r.highScoreQuickPlay;
+  j["high_score_tournament"] = r.highScoreTournament;
+  j["resumed"] = r.resumed;
+  j["tournament_saved"] = r.tournamentSaved;
+  j["frames"] = r.frames;
+  j["swings"] = r.swings;
+  j["hits"] = r.hits;
+  j["forced_presses"] = r.forcedPresses;
+  j["states"] = r.states;
+  j["screens"] = r.screens;
+  j["events"] = r.events;
+  j["host_calls"] = r.hostCalls;
+  j["match_records"] = r.matchRecords;
+  j["error"] = r.error;
   return j;
 }
 
 std::optional<AutoplayReport> reportFromJson(const Json& json, std::string* error) {
-  if (!json.isObject()) {
+  if (!json.is_object()) {
     if (error) *error = "a report is a JSON object";
     return std::nullopt;
   }
@@ -163,7 +166,7 @@ bool writeReportFile(const std::string& path, const AutoplayReport& report, std:
   std::filesystem::path p(path);
   if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (out) out << reportToJson(report).dump(2) << '\n';
+  if (out) out << dumpJson(reportToJson(report), 2) << '\n';
   if (!out) {
     if (error) *error = "cannot write " + path;
     return false;
@@ -179,7 +182,7 @@ std::optional<AutoplayReport> readReportFile(const std::string& path, std::strin
   }
   std::ostringstream text;
   text << in.rdbuf();
-  std::optional<Json> json = Json::parse(text.str(), error);
+  std::optional<Json> json = parseJson(text.str(), error);
   if (!json) return std::nullopt;
   return reportFromJson(*json, error);
 }

@@ -13,6 +13,7 @@
 #include "engine/view.h"
 #include "game/app/game_app.h"
 #include "game/manager/game_manager.h"
+#include "game/manager/store_keys.h"
 
 
 namespace desktop {
@@ -107,6 +108,7 @@ int runGame(const RunnerOptions& options, const RunnerHooks& hooks) {
   injectionReset.seeded = options.seed.has_value();
 
   host::DesktopHostConfig hostConfig = options.hostConfig;
+  hostConfig.coinBalanceKey = keys::GDS_MyVuduDarav.name;
   if (!readRemoteConfiguration(options, hostConfig.remoteConfig)) return kBadConfiguration;
   host::DesktopHost desktopHost(std::move(hostConfig));
   desktopHost.install();

@@ -5,10 +5,12 @@ set -euo pipefail
 
 PACKAGES=(
   # compiler and build
-  build-essential g++ cmake pkg-config git
+  build-essential g++ cmake ninja-build pkg-config git
   # the engine: SDL window, pictures, TrueType text, sound; the store; sprite sheets
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libsqlite3-dev sqlite3 libpugixml-dev
+  # the runner's JSON files (report, configuration, records)
+  nlohmann-json3-dev
   # the asset generator: cairo drawing, its FreeType fonts, JPEG output, MP3 encoding;
   # DejaVu is the face it draws text with and the engine's fallback font
   libcairo2-dev libfreetype-dev libjpeg-dev lame fonts-dejavu-core

@@ -59,11 +59,16 @@ std::string FileUtils::defaultResourceRoot() {
   return "./assets/";
 }
 
-std::string FileUtils::defaultWritablePath() {
+std::string FileUtils::defaultWritablePath() const {
   if (const char* env = nonEmptyEnv("TC_DATA_DIR")) return withSlash(env);
-  if (const char* xdg = nonEmptyEnv("XDG_DATA_HOME")) return withSlash(xdg) + "tavrin-cricket/";
-  if (const char* home = nonEmptyEnv("HOME")) return withSlash(home) + ".local/share/tavrin-cricket/";
-  return "./tavrin-cricket-data/";
+  const std::string folder = withSlash(m_dataFolderName);
+  if (const char* xdg = nonEmptyEnv("XDG_DATA_HOME")) return withSlash(xdg) + folder;
+  if (const char* home = nonEmptyEnv("HOME")) return withSlash(home) + ".local/share/" + folder;
+  return "./" + m_dataFolderName + "-data/";
+}
+
+void FileUtils::setDataFolderName(const std::string& name) {
+  m_dataFolderName = isSafeRelativeName(name) && name.find('/') == std::string::npos ? name : "app";
 }
 
 void FileUtils::setResourceRoot(const std::string& root) {

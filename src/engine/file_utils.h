@@ -40,10 +40,13 @@ class FileUtils {
   bool isFileExist(const std::string& name) const;
 
   /// The directory the game may write into, ending with '/', created when missing.
-  /// Default: $TC_DATA_DIR, else $XDG_DATA_HOME/tavrin-cricket/, else
-  /// ~/.local/share/tavrin-cricket/. When it cannot be created a line is logged and the
+  /// Default: $TC_DATA_DIR, else $XDG_DATA_HOME/NAME/, else ~/.local/share/NAME/, NAME being
+  /// the application's data folder name (setDataFolderName). When it cannot be created a line is logged and the
   /// path is still returned (later writes then fail where they happen).
   std::string getWritablePath();
+  /// Names the application's folder under the user's data directory (one plain name; anything
+  /// else falls back to "app"). Set it before the writable path is first asked for.
+  void setDataFolderName(const std::string& name);
   /// Overrides the writable directory (an empty text restores the default).
   void setWritablePath(const std::string& dir);
 
@@ -65,11 +68,12 @@ class FileUtils {
  private:
   FileUtils();
   static std::string defaultResourceRoot();
-  static std::string defaultWritablePath();
+  std::string defaultWritablePath() const;
 
   std::string m_root;
   std::vector<std::string> m_searchPaths;
   std::string m_writable;        // empty until first asked for or set
+  std::string m_dataFolderName = "app";
   bool m_writableReady = false;  // created (or creation attempted) already
 };
 

@@ -36,6 +36,7 @@ class Label : public Sprite {
 
   ~Label() override;
 
+  using Sprite::init;  // the plain second phase stays callable
   /// Second phase of create(); renders the text once.
   bool init(const std::string& text, const std::string& fontFile, float fontSize,
             const Size& dimensions, TextHAlignment hAlign, TextVAlignment vAlign);

@@ -24,6 +24,7 @@ class MenuItem : public Node {
 
   /// An item with no picture (give it a content size) calling `callback`. Autoreleased.
   static MenuItem* create(Callback callback = nullptr);
+  using Node::init;  // the plain second phase stays callable
   bool init(Callback callback = nullptr);
 
   /// Replaces the callback (null: none).
@@ -58,6 +59,7 @@ class MenuItemSprite : public MenuItem {
   static MenuItemSprite* create(Node* normal, Node* selected, Callback callback) {
     return create(normal, selected, nullptr, std::move(callback));
   }
+  using MenuItem::init;  // the plain second phase stays callable
   bool init(Node* normal, Node* selected, Node* disabled, Callback callback);
 
   /// Replaces the node of a state (the old one is removed). Not owned by the caller after.
@@ -101,6 +103,7 @@ class MenuItemImage : public MenuItemSprite {
                                                    const std::string& selected,
                                                    const std::string& disabled = "",
                                                    Callback callback = nullptr);
+  using MenuItemSprite::init;  // the plain second phase stays callable
   bool init(const std::string& normal, const std::string& selected, const std::string& disabled,
             Callback callback, bool framesOnly);
 
@@ -128,6 +131,7 @@ class MenuItemToggle : public MenuItem {
   static MenuItemToggle* createWithCallback(Callback callback, MenuItem* first, Items*... rest) {
     return createWithCallback(std::move(callback), std::vector<MenuItem*>{first, rest...});
   }
+  using MenuItem::init;  // the plain second phase stays callable
   bool init(Callback callback, const std::vector<MenuItem*>& items);
 
   /// Appends a state.

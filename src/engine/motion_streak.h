@@ -32,6 +32,7 @@ class MotionStreak : public Node {
   /// The same with a texture at hand (retained; null: plain colour).
   static MotionStreak* create(float fadeSeconds, float minSegment, float strokeWidth,
                               const Color3B& color, Texture2D* texture);
+  using Node::init;  // the plain second phase stays callable
   bool init(float fadeSeconds, float minSegment, float strokeWidth, const Color3B& color,
             Texture2D* texture);
 

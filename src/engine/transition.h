@@ -20,6 +20,7 @@ namespace engine {
 /// Base of the scenes that show one scene turning into another.
 class TransitionScene : public Scene {
  public:
+  using Scene::init;  // the plain second phase stays callable
   /// Second phase of create(); false without an incoming scene.
   bool init(float duration, Scene* incoming);
   /// The scene being shown at the end. Owned by the transition.
@@ -53,6 +54,7 @@ class TransitionFade : public TransitionScene {
  public:
   /// Autoreleased; null without an incoming scene.
   static TransitionFade* create(float duration, Scene* incoming, Color3B color = Color3B::BLACK);
+  using TransitionScene::init;  // the plain second phase stays callable
   bool init(float duration, Scene* incoming, Color3B color);
   void visit(Renderer& renderer, const DrawContext& parent) override;
 

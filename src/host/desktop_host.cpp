@@ -177,9 +177,10 @@ engine::JavaValue DesktopHost::answer(const std::string& method, const engine::J
     int pack = std::get<int>(args[0]);
     int coins = coinsForPack(pack);
     if (c.purchaseOutcome == PurchaseOutcome::Succeed && coins > 0) {
-      queue("onResultInApp", "SUCCESS", [coins] {
+      queue("onResultInApp", "SUCCESS", [coins, key = c.coinBalanceKey] {
+        if (key.empty()) return;
         engine::Store& store = engine::Store::shared();
-        store.setInt("GDS_MyVuduDarav", store.getInt("GDS_MyVuduDarav") + coins);
+        store.setInt(key, store.getInt(key) + coins);
       });
     } else if (c.purchaseOutcome == PurchaseOutcome::Cancel) {
       queue("onResultInApp", "CANCELLED");

@@ -61,6 +61,9 @@ struct DesktopHostConfig {
   /// What a doPurchase request ends with. A success credits the pack's coins to the
   /// stored balance before "onResultInApp" is posted.
   PurchaseOutcome purchaseOutcome = PurchaseOutcome::Succeed;
+  /// The store key of the coin balance a purchase credits. The game names it (the host knows
+  /// none of the game's keys); empty: a purchase succeeds without crediting anything.
+  std::string coinBalanceKey;
   /// isRewardCampaignActive answers this.
   bool rewardCampaignActive = false;
   /// isBrandingEnabled answers this.

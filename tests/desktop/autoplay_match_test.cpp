@@ -199,7 +199,7 @@ TEST_F(AutoplayMatch, TheSameSeedPlaysTheSameMatch) {
   // Pictures taken on the way change nothing of the play.
   c.screenshotDir = (dir / "shots").string();
   AutoplayReport second = play(c);
-  EXPECT_EQ(desktop::reportToJson(first).dump(2), desktop::reportToJson(second).dump(2));
+  EXPECT_EQ(desktop::dumpJson(desktop::reportToJson(first), 2), desktop::dumpJson(desktop::reportToJson(second), 2));
   EXPECT_GT(first.balls, 0);
 }
 
@@ -219,7 +219,7 @@ TEST_F(AutoplayMatch, DrawingOnlyTheFramesLookedAtPlaysTheSameMatchWithTheSamePi
   });
   AutoplayReport some = play(c);
   engine::setLogSink(nullptr);
-  EXPECT_EQ(desktop::reportToJson(some).dump(2), desktop::reportToJson(all).dump(2));
+  EXPECT_EQ(desktop::dumpJson(desktop::reportToJson(some), 2), desktop::dumpJson(desktop::reportToJson(all), 2));
   EXPECT_GT(all.balls, 0);
   EXPECT_EQ(lateDraws, std::vector<std::string>{}) << "every picture's frame was asked for";
   auto bytes = [](const std::filesystem::path& p) {

@@ -51,9 +51,9 @@ AutoplayReport sampleReport() {
 
 TEST(AutoplayReport, RoundTripsThroughItsJsonText) {
   const AutoplayReport r = sampleReport();
-  const std::string text = desktop::reportToJson(r).dump(2);
+  const std::string text = desktop::dumpJson(desktop::reportToJson(r), 2);
   std::string error;
-  std::optional<Json> parsed = Json::parse(text, &error);
+  std::optional<Json> parsed = desktop::parseJson(text, &error);
   ASSERT_TRUE(parsed) << error;
   std::optional<AutoplayReport> back = desktop::reportFromJson(*parsed, &error);
   ASSERT_TRUE(back) << error;
@@ -64,12 +64,29 @@ TEST(AutoplayReport, CarriesTheKeysOutsideToolsReadUnderTheirNames) {
   const Json j = desktop::reportToJson(sampleReport());
   for (const char* key : {"mode", "result", "runs", "wickets", "balls", "coins_before",
                           "coins_after", "events"})
-    EXPECT_NE(j.find(key), nullptr) << key;
-  EXPECT_EQ(j.find("result")->asString(), "tied");
-  EXPECT_EQ(j.find("coins_after")->asInt(), 600);
-  ASSERT_TRUE(j.find("events")->isArray());
-  EXPECT_EQ(j.find("events")->asArray().front().asString(),
-            "ACTUAL_INGAME/PLAY_TYPE/CHALLENGE_FRIENDS");
+    EXPECT_TRUE(j.contains(key)) << key;
+  EXPECT_EQ(j["result"], "tied");
+  EXPECT_EQ(j["coins_after"], 600);
+  ASSERT_TRUE(j["events"].is_array());
+  EXPECT_EQ(j["events"].front(), "ACTUAL_INGAME/PLAY_TYPE/CHALLENGE_FRIENDS");
+}
+
+TEST(AutoplayReport, WritesAnUnsignedSeedExactlyAndRefusesOneOutOfRange) {
+  AutoplayReport r = sampleReport();
+  r.seed = 18446744073709551615ull;
+  const std::string text = desktop::dumpJson(desktop::reportToJson(r), 2);
+  EXPECT_NE(text.find("\"seed\": 18446744073709551615,"), std::string::npos) << text;
+  std::string error;
+  auto back = desktop::reportFromJson(*desktop::parseJson(text, &error), &error);
+  ASSERT_TRUE(back) << error;
+  EXPECT_EQ(back->seed, r.seed);
+  // A negative seed, or runs beyond an int, is a mistyped value, not a wrapped one.
+  for (const char* key : {"seed", "runs"}) {
+    desktop::Json j = desktop::reportToJson(r);
+    j[key] = std::string(key) == "seed" ? desktop::Json(-1) : desktop::Json(4294967296LL);
+    EXPECT_FALSE(desktop::reportFromJson(j, &error)) << key;
+    EXPECT_NE(error.find(key), std::string::npos) << error;
+  }
 }
 
 TEST(AutoplayReport, FileIsWrittenWithItsDirectoriesAndReadBack) {
@@ -99,7 +116,7 @@ class AutoplayReportRefused : public ::testing::TestWithParam<BadReport> {};
 
 TEST_P(AutoplayReportRefused, WithAReason) {
   std::string error;
-  std::optional<Json> j = Json::parse(GetParam().text, &error);
+  std::optional<Json> j = desktop::parseJson(GetParam().text, &error);
   if (j) {
     EXPECT_FALSE(desktop::reportFromJson(*j, &error));
   }
@@ -111,9 +128,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadReport{"[1, 2]", "a report is a JSON object"},
                       BadReport{"{\"mode\": \"quick\"}", "missing \"seed\""},
                       BadReport{R"({"mode": 3})", "\"mode\" has the wrong type"},
-                      BadReport{"{\"mode\": \"quick\"", "expected , or }"},
+                      BadReport{"{\"mode\": \"quick\"", "expected '}'"},
                       BadReport{"", "unexpected end"},
-                      BadReport{"{} x", "text after the value"}));
+                      BadReport{"{} x", "expected end of input"}));
 
 TEST(AutoplayReport, EventsAndHostCallsComeFromTheCallLog) {
   std::vector<host::HostCallRecord> calls = {
@@ -144,15 +161,15 @@ class JsonText : public ::testing::TestWithParam<JsonCase> {};
 
 TEST_P(JsonText, ParsesAndWritesBack) {
   std::string error;
-  std::optional<Json> j = Json::parse(GetParam().text, &error);
+  std::optional<Json> j = desktop::parseJson(GetParam().text, &error);
   ASSERT_TRUE(j) << error;
-  EXPECT_EQ(j->dump(), GetParam().compact);
+  EXPECT_EQ(desktop::dumpJson(*j), GetParam().compact);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, JsonText,
     ::testing::Values(JsonCase{" null ", "null"}, JsonCase{"[true,false]", "[true,false]"},
-                      JsonCase{"-12", "-12"}, JsonCase{"2.5", "2.5"}, JsonCase{"1e2", "100"},
+                      JsonCase{"-12", "-12"}, JsonCase{"2.5", "2.5"}, JsonCase{"1e2", "100.0"},
                       JsonCase{R"("a\u00e9\ud83d\ude00\/")", "\"a\xc3\xa9\xf0\x9f\x98\x80/\""},
                       JsonCase{R"({"b":1,"a":[{}]})", R"({"b":1,"a":[{}]})"},
                       JsonCase{"\"\\u0001\"", "\"\\u0001\""},
@@ -162,19 +179,24 @@ TEST(JsonText, RefusesMalformedText) {
   for (const char* bad : {"[1,]", "{\"a\" 1}", "tru", "\"open", "01x", "[1 2]", "-", "1.",
                           "\"\x01\"", "\"\\q\"", "{1:2}"}) {
     std::string error;
-    EXPECT_FALSE(Json::parse(bad, &error)) << bad;
+    EXPECT_FALSE(desktop::parseJson(bad, &error)) << bad;
     EXPECT_FALSE(error.empty()) << bad;
   }
   // Deep nesting is refused instead of exhausting the stack.
-  EXPECT_FALSE(Json::parse(std::string(100000, '[') + std::string(100000, ']')));
+  std::string error;
+  EXPECT_FALSE(desktop::parseJson(std::string(100000, '[') + std::string(100000, ']'), &error));
+  EXPECT_NE(error.find("deeper than 64"), std::string::npos) << error;
+  EXPECT_TRUE(desktop::parseJson(std::string(64, '[') + std::string(64, ']')));
 }
 
 TEST(JsonText, IndentedObjectsPutOneMemberOnALineAndKeepPlainListsTogether) {
-  Json j;
-  j.set("list", Json(Json::Array{Json(1), Json(2)}));
-  j.set("name", "x");
-  j.set("name", "y");  // replaced, not repeated
-  EXPECT_EQ(j.dump(2), "{\n  \"list\": [1, 2],\n  \"name\": \"y\"\n}");
+  Json j = Json::object();
+  j["list"] = {1, 2};
+  j["name"] = "x";
+  j["name"] = "y";  // replaced, not repeated
+  j["rows"] = Json::array({Json::object({{"a", 1}})});
+  EXPECT_EQ(desktop::dumpJson(j, 2),
+            "{\n  \"list\": [1, 2],\n  \"name\": \"y\",\n  \"rows\": [\n    {\n      \"a\": 1\n    }\n  ]\n}");
 }
 
 }  // namespace

@@ -50,6 +50,7 @@ class FileUtilsTest : public testing::Test {
     }
     fu.setResourceRoot(savedRoot);
     fu.setSearchPaths(savedPaths);
+    fu.setDataFolderName("app");
     fu.setWritablePath("");
   }
 
@@ -113,6 +114,7 @@ TEST_F(FileUtilsTest, WritablePathFollowsTheOverrideThenTheEnvironmentAndIsCreat
     std::function<void()> arrange;
     std::string expected;
   };
+  fu.setDataFolderName("some-game");
   const std::vector<Case> cases = {
       {"setter", [&] { fu.setWritablePath(base + "override/deep"); }, base + "override/deep/"},
       {"TC_DATA_DIR",
@@ -124,7 +126,7 @@ TEST_F(FileUtilsTest, WritablePathFollowsTheOverrideThenTheEnvironmentAndIsCreat
          setenv("XDG_DATA_HOME", (base + "xdg").c_str(), 1);
          fu.setWritablePath("");
        },
-       base + "xdg/tavrin-cricket/"},
+       base + "xdg/some-game/"},
       {"HOME",
        [&] {
          unsetenv("TC_DATA_DIR");
@@ -132,7 +134,10 @@ TEST_F(FileUtilsTest, WritablePathFollowsTheOverrideThenTheEnvironmentAndIsCreat
          setenv("HOME", (base + "home").c_str(), 1);
          fu.setWritablePath("");
        },
-       base + "home/.local/share/tavrin-cricket/"},
+       base + "home/.local/share/some-game/"},
+      {"a folder name that is not one plain name",
+       [&] { fu.setDataFolderName("../elsewhere"); fu.setWritablePath(""); },
+       base + "home/.local/share/app/"},
   };
   for (const auto& c : cases) {
     c.arrange();

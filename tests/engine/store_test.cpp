@@ -1,3 +1,4 @@
+#include "support/fork_child.h"
 #include "engine/store.h"
 
 #include <gtest/gtest.h>
@@ -302,18 +303,11 @@ TEST_F(StoreTest, ALockedFileDelaysTheCommitToALaterFrameWithoutLosingWrites) {
 // --- Crashes -----------------------------------------------------------------------
 
 // Runs `child` in a forked process, which must end itself (with _exit or a signal).
-// The parent's store must be closed around the fork: an SQLite connection never
-// crosses a fork.
 int runChild(const std::function<void()>& child) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    engine::setLogSink(nullptr);
-    child();
-    _exit(0);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return status;
+  return testsupport::runInChild([&](int) {
+           child();
+           return 0;
+         }).status;
 }
 
 TEST_F(StoreTest, ACrashLosesOnlyTheUncommittedFrame) {
@@ -350,26 +344,25 @@ TEST_F(StoreTest, AKillAtAnyMomentLeavesWholeFramesOnly) {
   constexpr int kKeys = 50;
   for (int run = 0; run < 3; ++run) {
     std::string d = makeTempDir();
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    pid_t pid = fork();
-    if (pid == 0) {
-      close(fds[0]);
-      Store s;
-      s.setLocation(d);
-      for (int frame = 1;; ++frame) {
-        for (int k = 0; k < kKeys; ++k) s.setInt("key" + std::to_string(k), frame);
-        s.setString("text", std::string(static_cast<size_t>(frame % 97) * 40, 'a' + frame % 26));
-        s.commitFrame();
-        if (write(fds[1], &frame, sizeof frame) != sizeof frame) _exit(1);
-      }
-    }
-    close(fds[1]);
-    int committed = 0, frame = 0;
-    while (committed < 20 + run * 15 && read(fds[0], &frame, sizeof frame) == sizeof frame) committed = frame;
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    close(fds[0]);
+    int committed = 0;
+    const auto child = testsupport::runInChild(
+        [&](int report) {
+          Store s;
+          s.setLocation(d);
+          for (int frame = 1;; ++frame) {
+            for (int k = 0; k < kKeys; ++k) s.setInt("key" + std::to_string(k), frame);
+            s.setString("text", std::string(static_cast<size_t>(frame % 97) * 40, 'a' + frame % 26));
+            s.commitFrame();
+            if (write(report, &frame, sizeof frame) != sizeof frame) return 1;
+          }
+        },
+        [&](pid_t pid, int readFd, std::string&) {
+          int frame = 0;
+          while (committed < 20 + run * 15 && read(readFd, &frame, sizeof frame) == sizeof frame)
+            committed = frame;
+          kill(pid, SIGKILL);
+        });
+    ASSERT_TRUE(child.started);
 
     EXPECT_EQ(RawDb(d + Store::kFileName).integrity(), "ok");
     Store s;

@@ -20,6 +20,7 @@
 #include "engine/view.h"
 #include "game/manager/manager_fixture.h"
 #include "host/desktop_host.h"
+#include "game/manager/store_keys.h"
 
 namespace testsupport {
 
@@ -28,6 +29,7 @@ class HostedGameTest : public ManagerTest {
   void SetUp() override {
     ManagerTest::SetUp();
     hostSide = std::make_unique<host::DesktopHost>();
+    hostSide->config().coinBalanceKey = keys::GDS_MyVuduDarav.name;
     prepareHost(hostSide->config());
     hostSide->install();
     engine::FileUtils::shared().setResourceRoot(TC_ASSET_DIR);

@@ -225,7 +225,9 @@ struct PackCase {
 class DesktopHostPurchase : public DesktopHostTest, public ::testing::WithParamInterface<PackCase> {};
 
 TEST_P(DesktopHostPurchase, SuccessCreditsThePackBeforeTheResultArrives) {
-  host::DesktopHost desktop;
+  host::DesktopHost::Config config;
+  config.coinBalanceKey = "GDS_MyVuduDarav";
+  host::DesktopHost desktop(config);
   desktop.install();
   engine::Store::shared().setInt("GDS_MyVuduDarav", 40);
   host::doPurchase(GetParam().pack);
@@ -235,6 +237,17 @@ TEST_P(DesktopHostPurchase, SuccessCreditsThePackBeforeTheResultArrives) {
   EXPECT_EQ(posted[0].name, "onResultInApp");
   EXPECT_EQ(posted[0].text, "SUCCESS");
   EXPECT_EQ(posted[0].balanceAtPost, 40 + GetParam().coins);
+}
+
+TEST_F(DesktopHostTest, APurchaseCreditsNothingUntilTheGameNamesItsBalanceKey) {
+  host::DesktopHost desktop;
+  desktop.install();
+  engine::Store::shared().setInt("GDS_MyVuduDarav", 40);
+  host::doPurchase(0);
+  desktop.update();
+  ASSERT_EQ(posted.size(), 1u);
+  EXPECT_EQ(posted[0].text, "SUCCESS");
+  EXPECT_EQ(engine::Store::shared().getInt("GDS_MyVuduDarav"), 40);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPack, DesktopHostPurchase,

@@ -17,7 +17,7 @@ class GameCamera {
   /// An unset camera: all-zero matrix, eye and target (a slot that is filled in later).
   constexpr GameCamera() = default;
   /// Clears the matrix, stores eye and target, then builds the view matrix (SetMatrix()).
-  constexpr GameCamera(const Vec3& eye, const Vec3& target) : eye(eye), target(target) {
+  constexpr GameCamera(const Vec3& eyeAt, const Vec3& lookAt) : eye(eyeAt), target(lookAt) {
     matrix.Identity();
     SetMatrix();
   }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/app/game_app.h"
+#include "support/fork_child.h"
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
@@ -266,8 +267,7 @@ TEST_F(GameAppTest, ExitGameEndsTheLoopAndTheSession) {
 // One launch in a child process with the store at `dir`; the child's exit code says
 // whether it saw a first run (1) or a later one (0).
 int launchInChildProcess(const std::string& dir, long now) {
-  const pid_t pid = fork();
-  if (pid == 0) {
+  const auto launch = testsupport::runInChild([&](int) {
     engine::Director::shared().reset();
     engine::NotificationCenter::shared().clear();
     GameManager::purgeSharedGameManager();
@@ -281,11 +281,9 @@ int launchInChildProcess(const std::string& dir, long now) {
     for (int i = 0; i < 5; ++i) engine::Director::shared().stepFrame(1.0f / 60);
     engine::Store::shared().setInt("child_launches", engine::Store::shared().getInt("child_launches") + 1);
     engine::Store::shared().flush();
-    _exit(launched ? (firstRun ? 1 : 0) : 3);
-  }
-  int status = 0;
-  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
+    return launched ? (firstRun ? 1 : 0) : 3;
+  });
+  return launch.exitCode();
 }
 
 TEST_F(GameAppTest, StoreSurvivesRestartsFirstRunKeysWrittenOnceAndKept) {

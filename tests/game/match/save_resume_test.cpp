@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/fork_child.h"
 #include "engine/audio.h"
 #include "engine/notification_center.h"
 #include "flow_fixture.h"
@@ -304,19 +305,19 @@ TEST_F(SaveTest, ASeededInningsPlayedWithTapsBalancesAndResumesFromItsLastSave) 
     const int before = l->m_levelState;
     const int timerBefore = l->m_stateTimer;
     tick();
-    const int now = l->m_levelState;
-    if (now == LS_DELIVERY && before != LS_DELIVERY) {
+    const int state = l->m_levelState;
+    if (state == LS_DELIVERY && before != LS_DELIVERY) {
       leaveAlone = ++deliveries % 4 == 0;  // every fourth ball is left alone
       tapped = false;
     }
-    if (now == LS_BALL_HIT && before != LS_BALL_HIT) ++hits;
+    if (state == LS_BALL_HIT && before != LS_BALL_HIT) ++hits;
     // The save points: the over end, and a wicket with wickets left.
-    if ((now == LS_OVER_END && before != LS_OVER_END) ||
-        (now == LS_WICKET && l->m_stateTimer == 68 && timerBefore == 69 && l->m_wicket < 5)) {
+    if ((state == LS_OVER_END && before != LS_OVER_END) ||
+        (state == LS_WICKET && l->m_stateTimer == 68 && timerBefore == 69 && l->m_wicket < 5)) {
       lastSave = toText(snapshotOf(*l));
       ++saves;
     }
-    if (now == LS_NEW_BALL && before != LS_NEW_BALL) {
+    if (state == LS_NEW_BALL && before != LS_NEW_BALL) {
       int runs = 0, balls = 0;
       for (const PlayScoreData& d : l->myPlayScoreData) runs += d.total_runs, balls += d.total_balls;
       EXPECT_EQ(l->m_curScore, runs + l->m_wideRuns + l->m_extraRuns) << "after " << l->m_numBalls << " balls";
@@ -341,35 +342,20 @@ TEST_F(SaveTest, ASeededInningsPlayedWithTapsBalancesAndResumesFromItsLastSave) 
 // itself with SIGKILL (no exit handler, no end of frame). True when it died that way.
 template <class Play>
 bool runKilledChild(const std::string& dir, Play play, std::string& report) {
-  int fds[2];
-  if (pipe(fds) != 0) return false;
-  // Only this thread crosses the fork: the sound device's thread (and any lock it holds) must
-  // be gone first, and the store closed (a database connection never crosses a fork).
-  engine::Audio::shared().shutdown();
-  engine::Store::shared().close();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
+  const auto child = testsupport::runInChild([&](int out) {
     engine::Director::shared().reset();
     engine::NotificationCenter::shared().clear();
     GameManager::purgeSharedGameManager();
     GameManager::useSeededRandomSources(11);
     engine::Store::shared().setLocation(dir);
     const std::string text = play();
-    (void)!write(fds[1], text.data(), text.size());
-    close(fds[1]);
+    (void)!write(out, text.data(), text.size());
+    close(out);
     kill(getpid(), SIGKILL);
-    _exit(3);
-  }
-  close(fds[1]);
-  report.clear();
-  char buf[4096];
-  ssize_t n;
-  while ((n = read(fds[0], buf, sizeof buf)) > 0) report.append(buf, static_cast<size_t>(n));
-  close(fds[0]);
-  int status = 0;
-  if (pid < 0 || waitpid(pid, &status, 0) != pid) return false;
-  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    return 3;
+  });
+  report = child.report;
+  return child.killedBy(SIGKILL);
 }
 
 TEST_F(SaveTest, AProcessKilledAfterASaveResumesFromThatSave) {

@@ -56,7 +56,7 @@ namespace msg {
 /// is built: callbacks it hands to buttons capture the layer, never the builder.
 class Screens {
  public:
-  Screens(GameLayer_Cric& layer, Layout& lay) : L(layer), lay(lay), g(gm()) {}
+  Screens(GameLayer_Cric& layer, Layout& layout) : L(layer), lay(layout), g(gm()) {}
 
   void build(int id) {
     switch (id) {

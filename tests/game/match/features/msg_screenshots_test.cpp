@@ -130,9 +130,9 @@ TEST_P(MsgScreenshotTest, EveryScreenFitsTheFrame) {
 
 INSTANTIATE_TEST_SUITE_P(Frames, MsgScreenshotTest,
                          ::testing::Values(engine::Size(640, 960), engine::Size(1080, 1920)),
-                         [](const auto& info) {
-                           return std::to_string(static_cast<int>(info.param.width)) + "x" +
-                                  std::to_string(static_cast<int>(info.param.height));
+                         [](const auto& frame) {
+                           return std::to_string(static_cast<int>(frame.param.width)) + "x" +
+                                  std::to_string(static_cast<int>(frame.param.height));
                          });
 
 }  // namespace
