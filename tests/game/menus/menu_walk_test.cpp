@@ -303,9 +303,9 @@ TEST_P(MenuWalkTest, EveryMenuScreenByRealInput) {
 
 INSTANTIATE_TEST_SUITE_P(Frames, MenuWalkTest,
                          ::testing::Values(engine::Size(640, 960), engine::Size(1080, 1920)),
-                         [](const auto& info) {
-                           return std::to_string(static_cast<int>(info.param.width)) + "x" +
-                                  std::to_string(static_cast<int>(info.param.height));
+                         [](const auto& frame) {
+                           return std::to_string(static_cast<int>(frame.param.width)) + "x" +
+                                  std::to_string(static_cast<int>(frame.param.height));
                          });
 
 }  // namespace
