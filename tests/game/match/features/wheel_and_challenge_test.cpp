@@ -499,9 +499,9 @@ TEST_F(ChallengeTest, PicturesOfTheWheelTurningAndOfTheChallengeCards) {
   float last = wheel()->getRotation();
   for (int moment = 1; moment <= 4; ++moment) {
     turn(seconds / 5);
-    const float now = wheel()->getRotation();
-    EXPECT_GT(now, last) << "moment " << moment;
-    last = now;
+    const float angle = wheel()->getRotation();
+    EXPECT_GT(angle, last) << "moment " << moment;
+    last = angle;
     ASSERT_TRUE(picture("wheel_" + std::to_string(moment) + "_turning"));
   }
   turn(seconds / 5 + 0.1f);
