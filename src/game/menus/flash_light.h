@@ -40,6 +40,7 @@ class FlashLight : public engine::Node {
   int litCount() const;
 
  private:
+  using engine::Node::init;
   bool init(engine::Node* parent, engine::Size pictureSize, const std::vector<engine::Vec2>& points,
             const std::string& image, bool scaleToParent, bool keepY);
   std::vector<engine::RefPtr<engine::Sprite>> m_lights;
