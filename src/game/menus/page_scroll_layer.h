@@ -47,6 +47,7 @@ class PageScrollLayer : public engine::Layer {
   engine::EventListenerTouchOneByOne* getTouchListener() const { return m_listener.get(); }
 
  private:
+  using engine::Layer::init;
   bool init(const std::vector<engine::Layer*>& pages, int widthOffset);
   /// Truncated x of the touch in the parent's coordinates.
   int touchX(const engine::Touch* touch) const;
