@@ -17,9 +17,8 @@
 //   game_layer_hud.cpp       HUD, shot panel, tap hint, boundary captions, big digits
 //   features/                the message screens, results, add-ons, spin wheel, mini
 //                            challenges, no-ball review, extra wicket (and the dismissal
-//                            undone for both), the match's rewarded video and invite
-//   game_layer_feature_seams.cpp  empty entry points of the features not built yet (login
-//                            over a result), listed there
+//                            undone for both), the match's rewarded video and invite, the
+//                            social login over a result (login_prompt.cpp)
 //
 // Owns: the match numbers (by value, MatchCore) and, through the scene graph, its own subtree;
 // the six match sheets in the frame cache while a match layer lives (see the destructor).
@@ -50,7 +49,7 @@ class Touch;
 class Event;
 }  // namespace engine
 
-/// The social-login prompt laid over a match: not built yet (declared only).
+/// The social-login prompt laid over a result screen (game/menus/fb_login_screen.h).
 class FBLoginScreen;
 namespace msg {
 class Layout;
@@ -403,8 +402,22 @@ class GameLayer_Cric : public BaseLayer, public MatchCore {
   void countChallengeRuns(int runs, int credited);
   /// A running mini challenge counts a ball that counts (not a wide).
   void countChallengeBall();
-  /// The host's log-in answer ("isFBLoggedInStatus") and the login prompt's close.
+  /// Social login over a result screen (features/login_prompt.cpp). Z-order of the prompt,
+  /// tag and z-order of the "Login successful" pop-up.
+  static constexpr int kFBLoginScreenZ = 400;
+  static constexpr int kLoginResponsePopupTag = 95126;
+  static constexpr int kLoginResponsePopupZ = 400;
+  /// Lays the login prompt over the result screen being built, when the social service is on,
+  /// the login is not in the settings yet and the prompt is due this launch.
+  void showFBLoginPromptIfDue();
+  /// The host's log-in answer ("isFBLoggedInStatus"): stores it; a log-in pays the reward and
+  /// shows the information pop-up (after the prompt has closed, when it is still closing).
   void onIsFBLoggedInStatusChange(engine::Ref* object);
+  /// The "Login successful" pop-up (tag 95126); only in a match with no overlay up.
+  void showFBLoginResponse();
+  /// The pop-up's OKAY (tag 0): the match's touches, back key and bubble back; others nothing.
+  void fbResponseButtonClick(engine::Node* button);
+  /// The prompt closed ("FBLoginScreenRemoved"): touches and back key on, overlay flag clear.
   void fBLoginScreenRemoved(engine::Ref* object);
 
   // ---- Spin wheel (screen 7) and power-ups ---------------------------------------------------
@@ -575,8 +588,11 @@ class GameLayer_Cric : public BaseLayer, public MatchCore {
 
   // features: message screens, mini challenges, no-ball review, spin wheel
   // (isCoinPurchaseOn, the overlay-up flag, and coinLabel are the base layer's.)
-  /// Not owned: the login prompt over the match; nothing builds it yet (always null).
+  /// Not owned: the login prompt over a result screen (a child, z 400) while it is up;
+  /// cleared by its removal notification.
   FBLoginScreen* m_fbLoginScreen = nullptr;
+  /// The host reported a log-in while the prompt was still closing: the pop-up follows the close.
+  bool m_loginResponsePending = false;
   /// Not owned: on the set-up screen's layer (tag 1111) while a set-up screen is up; the
   /// frames are children of the swatches. removeMsgScreen clears all four.
   engine::Sprite* m_batsmanSwatch = nullptr;

@@ -1,11 +1,27 @@
 #include "game/menus/bubble_component.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <utility>
 
+#include "engine/action_ease.h"
+#include "engine/actions_instant.h"
+#include "engine/actions_interval.h"
+#include "engine/animation.h"
 #include "engine/director.h"
 #include "engine/notification_center.h"
 #include "engine/sprite.h"
+#include "engine/touch.h"
 #include "game/manager/game_manager.h"
+#include "game/menus/custom_cc_layer.h"
+
+namespace {
+
+constexpr const char* kGestureKey = "BubbleComponent.detectTouchGesture";
+constexpr float kDriftSeconds = 4.0f;
+constexpr float kSnapSeconds = 2.0f;
+
+}  // namespace
 
 BubbleComponent::BubbleComponent(std::string pictureName, std::string burstPrefix,
                                  std::vector<engine::Vec2> magnetPoints, bool hasBurst,
@@ -16,7 +32,9 @@ BubbleComponent::BubbleComponent(std::string pictureName, std::string burstPrefi
       m_hasBurst(hasBurst),
       m_burstFrames(burstFrames),
       m_burstDuration(burstDuration),
-      m_burstLoops(burstLoops) {}
+      m_burstLoops(burstLoops) {
+  srand48(GameManager::getServerTimeStamp());
+}
 
 BubbleComponent::~BubbleComponent() { removeTouchListener(); }
 
@@ -24,9 +42,18 @@ bool BubbleComponent::init() {
   if (!engine::LayerColor::init(engine::Color4B(0, 0, 0, 0))) return false;
   setAnchorPoint(engine::Vec2(0.5f, 0.5f));
   m_picture = engine::Sprite::create(m_pictureName);
+  if (!m_picture) return false;
+  if (m_hasBurst && m_burstFrames > 0) {
+    engine::Animation* burst = engine::Animation::createWithNumberedFiles(
+        m_burstPrefix + "%d.png", 1, m_burstFrames,
+        m_burstDuration / static_cast<float>(m_burstFrames), m_burstLoops);
+    burst->setRestoreOriginalFrame(true);
+    m_burstAction = engine::Animate::create(burst);
+  }
   const engine::Size size = m_picture->getContentSize();
   setContentSize(size);
   m_picture->setPosition(size.width / 2, size.height / 2);
+  m_picture->setOpacity(255);
   addChild(m_picture);
   // Keep the settled bubble fully on screen.
   const engine::Size frame = GameManager::sharedGameManager()->frameSize;
@@ -34,14 +61,22 @@ bool BubbleComponent::init() {
     if (p.x >= frame.width - size.width) p.x = frame.width - size.width;
     if (p.y >= frame.height - size.height) p.y = frame.height - size.height;
   }
+  m_picture->runAction(engine::RepeatForever::create(engine::Sequence::create(
+      engine::ScaleTo::create(1.0f, 1.02f), engine::ScaleTo::create(1.0f, 0.98f))));
+  addTouchListener();
   return true;
 }
 
 void BubbleComponent::onExit() {
   removeTouchListener();
+  unscheduleAllCallbacks();
   stopAllActions();
+  removeAllChildrenWithCleanup(true);
+  m_picture = nullptr;
   engine::LayerColor::onExit();
 }
+
+// ---- Magnets and drift ----------------------------------------------------------------------
 
 int BubbleComponent::bubbleClosestToMagnet() const {
   int best = -1;
@@ -56,26 +91,56 @@ int BubbleComponent::bubbleClosestToMagnet() const {
   return best;
 }
 
-void BubbleComponent::doBezierAnimation(bool animate) {
-  (void)animate;  // the drift curve is not built yet: the bubble settles at once
-  const int nearest = bubbleClosestToMagnet();
-  if (nearest >= 0) setPosition(m_magnets[static_cast<std::size_t>(nearest)]);
+float BubbleComponent::getRandomValue(float a, float b) {
+  const float lo = std::min(a, b);
+  const float hi = std::max(a, b);
+  const int span = static_cast<int>(hi - lo + 1);
+  return lo + static_cast<float>(GameManager::getRandomNumber(0, span - 1));
 }
+
+void BubbleComponent::doBezierAnimation(bool animate) {
+  const int nearest = bubbleClosestToMagnet();
+  if (nearest < 0) return;
+  const engine::Vec2 target = m_magnets[static_cast<std::size_t>(nearest)];
+  if (!animate) {
+    setPosition(target);
+    return;
+  }
+  const float w = GameManager::sharedGameManager()->frameSize.width;
+  const float y = getPositionY();
+  engine::BezierConfig curve;
+  curve.controlPoint1.x = getRandomValue(0, w);
+  curve.controlPoint1.y = getRandomValue(y, (y + target.y) / 2);
+  curve.controlPoint2.x = getRandomValue(0, w);
+  curve.controlPoint2.y = getRandomValue(curve.controlPoint1.y, (curve.controlPoint1.y + target.y) / 2);
+  curve.endPosition = target;
+  stopActionByTag(kDriftActionTag);
+  engine::Action* drift = engine::BezierTo::create(kDriftSeconds, curve);
+  drift->setTag(kDriftActionTag);
+  runAction(drift);
+}
+
+void BubbleComponent::attachBubbleToAMagnetPoint() {
+  const int nearest = bubbleClosestToMagnet();
+  if (nearest < 0) return;
+  stopActionByTag(kSnapActionTag);
+  engine::Action* snap = engine::EaseBounceOut::create(
+      engine::MoveTo::create(kSnapSeconds, m_magnets[static_cast<std::size_t>(nearest)]));
+  snap->setTag(kSnapActionTag);
+  runAction(snap);
+}
+
+// ---- Touches --------------------------------------------------------------------------------
 
 void BubbleComponent::addTouchListener() {
   if (m_listener) return;
   auto* listener = engine::EventListenerTouchOneByOne::create();
   if (!listener) return;
   listener->setSwallowTouches(true);
-  listener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
-    // Only a touch on the bubble is claimed; the rest reaches the screen below.
-    return getBoundingBox().containsPoint(getParent() ? getParent()->convertToNodeSpace(
-                                                            touch->getLocation())
-                                                      : touch->getLocation());
-  };
-  listener->onTouchEnded = [](engine::Touch*, engine::Event*) {
-    engine::NotificationCenter::shared().postNotification("bee7BubbleTouched");
-  };
+  listener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
+  listener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
+  listener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
+  listener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); };
   m_listener = listener;
   engine::Director::shared().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener,
                                                                                          this);
@@ -86,4 +151,84 @@ void BubbleComponent::removeTouchListener() {
   if (engine::Director* d = engine::Director::instanceIfAlive())
     d->getEventDispatcher().removeEventListener(m_listener.get());
   m_listener = nullptr;
+}
+
+engine::Vec2 BubbleComponent::parentPoint(const engine::Touch* touch) const {
+  return getParent() ? getParent()->convertToNodeSpace(touch->getLocation()) : touch->getLocation();
+}
+
+bool BubbleComponent::shownOnScreen() const {
+  for (const engine::Node* n = this; n; n = n->getParent())
+    if (!n->isVisible()) return false;
+  return true;
+}
+
+bool BubbleComponent::onTouchBegan(engine::Touch* touch, engine::Event*) {
+  // The dispatcher asks hidden nodes too: a hidden bubble must not eat the screen's touches.
+  if (!shownOnScreen() || !getBoundingBox().containsPoint(parentPoint(touch))) return false;
+  m_touchMode = kTouchUndecided;
+  m_touchPending = true;
+  m_touchTime = 0;
+  unscheduleAllCallbacks();
+  stopActionByTag(kDriftActionTag);
+  stopActionByTag(kSnapActionTag);
+  schedule([this](float dt) { detectTouchGesture(dt); }, kGestureKey);
+  return true;
+}
+
+void BubbleComponent::detectTouchGesture(float dt) {
+  m_touchTime += dt;
+  if (m_touchTime >= kDragAfterSeconds) changeTouchToMove();
+}
+
+void BubbleComponent::changeTouchToMove() {
+  m_touchMode = kTouchDrag;
+  m_touchPending = false;
+  unschedule(kGestureKey);
+}
+
+void BubbleComponent::onTouchMoved(engine::Touch* touch, engine::Event*) {
+  if (m_touchMode != kTouchDrag) return;
+  const engine::Size size = getContentSize();
+  m_dragPosition = parentPoint(touch) - engine::Vec2(size.width / 2, size.height / 2);
+  setPosition(m_dragPosition);
+}
+
+void BubbleComponent::onTouchEnded(engine::Touch*, engine::Event*) {
+  if (m_touchPending) {
+    unschedule(kGestureKey);
+    m_touchPending = false;
+    m_touchMode = m_touchTime >= kDragAfterSeconds ? kTouchDrag : kTouchTap;
+  }
+  // A drag always ends at a magnet point, also one that was still undecided at the release
+  // (it may have stopped the drift half way).
+  if (m_touchMode == kTouchDrag) attachBubbleToAMagnetPoint();
+  if (m_touchMode == kTouchTap) createAndRunCCSequence();
+}
+
+void BubbleComponent::onTouchCancelled(engine::Touch*, engine::Event*) {
+  // The platform took the touch away: no tap, and the bubble does not stay half way.
+  unschedule(kGestureKey);
+  m_touchPending = false;
+  m_touchMode = kTouchUndecided;
+  attachBubbleToAMagnetPoint();
+}
+
+// ---- Tap and burst --------------------------------------------------------------------------
+
+void BubbleComponent::createAndRunCCSequence() {
+  if (!m_hasBurst || !m_burstAction || !m_picture) {
+    postBee7Notification();
+    return;
+  }
+  if (m_burstRunning) return;
+  m_burstRunning = true;
+  m_picture->runAction(engine::Sequence::create(
+      m_burstAction->clone(), engine::CallFunc::create([this] { postBee7Notification(); })));
+}
+
+void BubbleComponent::postBee7Notification() {
+  m_burstRunning = false;
+  attachBubbleToAMagnetPoint();
+  engine::NotificationCenter::shared().postNotification(kNoteBubbleTouched);
 }

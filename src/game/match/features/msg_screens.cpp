@@ -417,8 +417,7 @@ void GameLayer_Cric::addMsgScreen(int id) {
   if (id == MSG_MATCH_WON || id == MSG_MATCH_OVER || id == MSG_MINI_CH_PASSED ||
       id == MSG_MINI_CH_FAILED) {
     enableBubble(true);
-    // The social-login prompt over a result screen comes with the login prompt itself; until
-    // then nothing is laid over the result (isCoinPurchaseOn stays clear, so its buttons work).
+    showFBLoginPromptIfDue();
   }
   if (id == MSG_OUT_OF_ENERGY) {
     createOutOfEnergyLayer();
