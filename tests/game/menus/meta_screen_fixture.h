@@ -33,11 +33,17 @@ class MetaScreenTest : public testsupport::HostedGameTest {
   void prepareHost(host::DesktopHost::Config&) override {}
 
   /// Launches the game on a headless frame; the main menu comes up.
-  void launch(engine::Size frame = engine::Size(640, 960)) {
-    ASSERT_TRUE(launchApp(frame));
+  void launch(engine::Size frameSize = engine::Size(640, 960)) {
+    ASSERT_TRUE(launchApp(frameSize));
     gm = GameManager::sharedGameManager();
     gm->isSoundOn = false;
     settle();
+    // The first menu of the day shows its daily bonus first: continue past it.
+    MainMenuLayer* menu = mainMenu();
+    if (menu && menu->overlayLayer) {
+      EXPECT_TRUE(tapNode(itemWithCaption(menu->overlayLayer, "CONTINUE")));
+      frame();
+    }
   }
 
   /// One frame of 1/60 s, then the host's answers that are due.

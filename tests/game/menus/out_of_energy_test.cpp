@@ -20,11 +20,11 @@ class OutOfEnergyTest : public MetaScreenTest {
   void SetUp() override {
     MetaScreenTest::SetUp();
     store().setBool("isFBLoggedIn", false);
+    launch();
   }
 
-  /// Launches (once), then opens the screen from the main menu's QUICK PLAY with `energy`.
+  /// Opens the screen from the main menu's QUICK PLAY with `energy`.
   OutOfEnergy* open(int energy) {
-    if (!gm) launch();
     if (!gm) return nullptr;
     if (gm->currentState != STATE_MAIN_MENU || !mainMenu()) {
       gm->SwitchState(STATE_MAIN_MENU);
