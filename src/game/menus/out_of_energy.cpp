@@ -85,44 +85,18 @@ void OutOfEnergy::onCoinsUpdatedByBranchOrBee7(engine::Ref*) { gm()->isCoinsUpda
 void OutOfEnergy::drawLayer() {
   GameManager* g = gm();
   const float W = g->frameSize.width;
-  const float H = g->frameSize.height;
 
   screenparts::addBackdrop(this);
   engine::Sprite* topBar = screenparts::addTopBar(this);
   engine::Sprite* panel = screenparts::addInfoPanel(this);
   const engine::Size ps = panel->getContentSize();
 
-  // Energy: the icon in the panel, the percentage on the layer just under it, then the
-  // countdown plate with its two labels (shown by refreshLifeTimer while refilling).
-  engine::Sprite* energyIcon = engine::Sprite::create("energy_icon.png");
-  const float iconHeight = energyIcon->getContentSize().height;
-  energyIcon->setScale(1.25f);
-  energyIcon->setPosition(ps.width / 2, 0.52f * ps.height + iconHeight);
-  panel->addChild(energyIcon);
-  const engine::Vec2 iconWorld = panel->convertToWorldSpace(energyIcon->getPosition());
-  engine::Label* energy = engine::Label::create("", kFont, g->getScaledY(25),
-                                                engine::Size(0.95f * ps.width, 0.95f * ps.height),
-                                                engine::TextHAlignment::Center,
-                                                engine::TextVAlignment::Center);
-  energy->setPosition(0.51f * W, iconWorld.y - 0.25f * iconHeight);
-  addChild(energy, 1, kEnergyLabelTag);
-
-  engine::Sprite* plate = engine::Sprite::create("energy_timer.png");
-  const engine::Size plateSize = plate->getContentSize();
-  plate->setPosition(ps.width / 2, energyIcon->getPositionY() - plateSize.height);
-  plate->setVisible(false);
-  addChild(plate, 1, kCountdownPlateTag);
-  engine::Label* next = engine::Label::create(
-      formatText("Next %d%s energy", g->GET_ENERGY_PER_REFILL(), "%"), kFont, g->getScaledY(22));
-  next->setPosition(W / 2, plate->getPositionY() + plateSize.height / 2 + g->getScaledY(14));
-  next->setVisible(false);
-  addChild(next, 1, kNextRefillLabelTag);
-  engine::Label* countdown = engine::Label::create("88:88", kFont, g->getScaledY(24));
-  countdown->setColor(engine::Color3B::WHITE);
-  countdown->setPosition(plate->getPositionX() + 0.25f * plateSize.width,
-                         plate->getPositionY() - 0.05f * plateSize.height);
-  countdown->setVisible(false);
-  addChild(countdown, 1, kCountdownLabelTag);
+  engine::Sprite* headingPlate = engine::Sprite::create("big-text-box.png");
+  const engine::Size hs = headingPlate->getContentSize();
+  headingPlate->setPosition(ps.width / 2, ps.height - 0.72f * hs.height);
+  panel->addChild(headingPlate);
+  g->addTitleToNodeYS(headingPlate, "OUT OF ENERGY", engine::Color3B::WHITE, 0.5f * hs.height,
+                      0.5f * hs.height);
 
   engine::Sprite* divider = engine::Sprite::create("white-line.png");
   divider->setPosition(ps.width / 2, 0.3f * ps.width);
@@ -148,20 +122,7 @@ void OutOfEnergy::drawLayer() {
     amountPlate->addChild(text);
     return box;
   };
-  // A caption on the panel, above its box: the box stands in the menu (layer space), the
-  // caption in the panel, both at the same numbers.
-  auto caption = [&](engine::Node* box, float xFactor, const char* text) {
-    engine::Sprite* captionPlate = engine::Sprite::create("text-box.png");
-    const engine::Size cs = captionPlate->getContentSize();
-    captionPlate->setPosition(xFactor * box->getPositionX(), box->getPositionY() + 1.12f * cs.height);
-    engine::Label* label = engine::Label::create(text, kFont, g->getScaledY(22));
-    label->setColor(engine::Color3B::WHITE);
-    label->setPosition(0.48f * cs.width, 0.5f * cs.height);
-    captionPlate->addChild(label);
-    panel->addChild(captionPlate);
-    return captionPlate;
-  };
-
+  // The offers stand in the menu (the screen's space), side by side in the panel's lower half.
   videoBox = offerBox("video-icon.png",
                       formatText("%d%s", g->getIntegerForKey(keys::EnergyRefillOnVideo), "%"),
                       [this](engine::Ref* s) { watchVideo(s); });
@@ -179,15 +140,61 @@ void OutOfEnergy::drawLayer() {
     price->setPosition(0.25f * bs.width, bs.height / 2 + 0.75f * coinIconHeight);
     coinsBox->addChild(price);
   }
+
+  // Above the offers, bottom up: each caption just over its box, the countdown plate over the
+  // captions, the next-refill line on the plate's top, the energy icon over that line. (Placed
+  // by the panel's own numbers alone, the captions would stand under the countdown plate.)
+  const float boxTop = videoBox->getPositionY() + videoBox->getContentSize().height / 2;
+  auto caption = [&](engine::Node* box, float xFactor, const char* text) {
+    engine::Sprite* captionPlate = engine::Sprite::create("text-box.png");
+    const engine::Size cs = captionPlate->getContentSize();
+    engine::Vec2 at = panel->convertToNodeSpace(engine::Vec2(box->getPositionX(), boxTop + 0.62f * cs.height));
+    at.x *= xFactor;
+    captionPlate->setPosition(at);
+    engine::Label* label = engine::Label::create(text, kFont, g->getScaledY(22));
+    label->setColor(engine::Color3B::WHITE);
+    label->setPosition(0.48f * cs.width, 0.5f * cs.height);
+    captionPlate->addChild(label);
+    panel->addChild(captionPlate);
+    return captionPlate;
+  };
   engine::Node* videoCaption = caption(videoBox, 0.98f, "WATCH VIDEO");
   engine::Node* coinsCaption = caption(coinsBox, 1.0f, "USE COINS");
+  const float captionTop = boxTop + 1.12f * coinsCaption->getContentSize().height;
 
-  engine::Sprite* headingPlate = engine::Sprite::create("big-text-box.png");
-  const engine::Size hs = headingPlate->getContentSize();
-  headingPlate->setPosition(ps.width / 2, ps.height - 0.72f * hs.height);
-  panel->addChild(headingPlate);
-  g->addTitleToNodeYS(headingPlate, "OUT OF ENERGY", engine::Color3B::WHITE, 0.5f * hs.height,
-                      0.5f * hs.height);
+  engine::Sprite* plate = engine::Sprite::create("energy_timer.png");
+  const engine::Size plateSize = plate->getContentSize();
+  plate->setPosition(W / 2, captionTop + 0.1f * plateSize.height + plateSize.height / 2);
+  plate->setVisible(false);
+  addChild(plate, 1, kCountdownPlateTag);
+  engine::Label* next = engine::Label::create(
+      formatText("Next %d%s energy", g->GET_ENERGY_PER_REFILL(), "%"), kFont, g->getScaledY(22));
+  next->setPosition(W / 2, plate->getPositionY() + plateSize.height / 2 + g->getScaledY(14));
+  next->setVisible(false);
+  addChild(next, 1, kNextRefillLabelTag);
+  engine::Label* countdown = engine::Label::create("88:88", kFont, g->getScaledY(24));
+  countdown->setColor(engine::Color3B::WHITE);
+  countdown->setPosition(plate->getPositionX() + 0.25f * plateSize.width,
+                         plate->getPositionY() - 0.05f * plateSize.height);
+  countdown->setVisible(false);
+  addChild(countdown, 1, kCountdownLabelTag);
+
+  // The energy: the icon in the panel over the next-refill line, the percentage on the layer
+  // at the icon's lower half.
+  energyIcon = engine::Sprite::create("energy_icon.png");
+  const float iconHeight = energyIcon->getContentSize().height;
+  energyIcon->setScale(1.25f);
+  const float nextTop = next->getPositionY() + next->getContentSize().height / 2;
+  energyIcon->setPosition(panel->convertToNodeSpace(
+      engine::Vec2(W / 2, nextTop + 0.1f * iconHeight + 0.625f * iconHeight)));
+  panel->addChild(energyIcon);
+  const engine::Vec2 iconWorld = panel->convertToWorldSpace(energyIcon->getPosition());
+  engine::Label* energy = engine::Label::create("", kFont, g->getScaledY(25),
+                                                engine::Size(0.95f * ps.width, 0.95f * ps.height),
+                                                engine::TextHAlignment::Center,
+                                                engine::TextVAlignment::Center);
+  energy->setPosition(0.51f * W, iconWorld.y - 0.25f * iconHeight);
+  addChild(energy, 1, kEnergyLabelTag);
 
   engine::MenuItemImage* back = engine::MenuItemImage::create(
       "n_btn_back.png", "n_btn_back_2.png", [this](engine::Ref* s) { cb_back(s); });
@@ -222,7 +229,10 @@ void OutOfEnergy::drawLayer() {
   if (inviteOfferDue()) {
     g->_FlurryWithEventParam("FB_INVITE", "EVENT", "OUT_OF_ENERGY_SHOW");
     notes().addObserver(this, [this](engine::Ref* o) { onFBInviteResponse(o); }, kNoteInvite);
-    inviteButton = g->createFBInviteButton(engine::Vec2(W / 2, 0.1f * H),
+    // Between the top bar and the panel: lower down it would cover the offers' amounts.
+    const float topBarBottom = topBar->getPositionY() - topBar->getContentSize().height / 2;
+    const float inviteY = (panel->getBoundingBox().getMaxY() + topBarBottom) / 2;
+    inviteButton = g->createFBInviteButton(engine::Vec2(W / 2, inviteY),
                                            g->getStringForKey(keys::fb_invite_button_str), this,
                                            [this](engine::Ref* s) { fbInvite(s); });
     if (inviteButton) items.push_back(inviteButton);

@@ -16,6 +16,7 @@
 
 namespace engine {
 class MenuItem;
+class Sprite;
 }
 
 class OutOfEnergy : public BaseLayer {
@@ -93,6 +94,8 @@ class OutOfEnergy : public BaseLayer {
   engine::MenuItem* videoBox = nullptr;
   engine::MenuItem* coinsBox = nullptr;
   engine::MenuItem* inviteButton = nullptr;
+  /// The energy icon; not owned (a child of the info panel), valid while the screen lives.
+  engine::Sprite* energyIcon = nullptr;
 
  private:
   /// Every button is quiet while invites are in flight for a logged-in social player, and

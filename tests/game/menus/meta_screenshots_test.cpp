@@ -3,6 +3,8 @@
 // design size and at a tall phone size. With $TC_SCREENSHOT_DIR set they are saved to look
 // at; in every run each screen is checked to lie inside the frame.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/match/features/msg_screens.h"
 #include "game/match/game_layer_cric.h"
@@ -37,6 +39,48 @@ class MetaScreenshotTest : public metatest::MetaScreenTest,
       EXPECT_LE(r.getMaxY(), f.height + 1.0f);
     }
   }
+  /// The named boxes of a screen, pairwise apart and inside the frame.
+  void expectApart(const std::vector<std::pair<std::string, const engine::Node*>>& parts) {
+    const engine::Size f = gm->frameSize;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      SCOPED_TRACE(parts[i].first);
+      ASSERT_NE(parts[i].second, nullptr);
+      const engine::Rect a = worldBox(parts[i].second);
+      EXPECT_GE(a.getMinX(), -0.5f);
+      EXPECT_LE(a.getMaxX(), f.width + 0.5f);
+      EXPECT_GE(a.getMinY(), -0.5f);
+      EXPECT_LE(a.getMaxY(), f.height + 0.5f);
+      for (std::size_t j = i + 1; j < parts.size(); ++j) {
+        if (!parts[j].second) continue;
+        EXPECT_FALSE(a.intersectsRect(worldBox(parts[j].second))) << "overlaps " << parts[j].first;
+      }
+    }
+  }
+  /// The parts of the out-of-energy screen the player reads, by name (null when absent).
+  std::vector<std::pair<std::string, const engine::Node*>> offerParts(OutOfEnergy* ooe) {
+    auto parentOf = [&](const char* text) -> const engine::Node* {
+      engine::Label* l = labelWithText(ooe, text);
+      return l ? l->getParent() : nullptr;
+    };
+    std::vector<std::pair<std::string, const engine::Node*>> parts = {
+        {"heading", parentOf("OUT OF ENERGY")},
+        {"energy icon", ooe->energyIcon},
+        {"next refill", ooe->getChildByTag(OutOfEnergy::kNextRefillLabelTag)},
+        {"countdown plate", ooe->getChildByTag(OutOfEnergy::kCountdownPlateTag)},
+        {"coins caption", parentOf("USE COINS")},
+        {"coins box", ooe->coinsBox},
+        {"coins amount", parentOf("FULL")},
+        {"BACK", itemWithCaption(ooe, "BACK")},
+        {"coin counter", ooe->coinLabel ? ooe->coinLabel->getParent() : nullptr},
+    };
+    if (shown(ooe->videoBox)) {
+      parts.push_back({"video caption", parentOf("WATCH VIDEO")});
+      parts.push_back({"video box", ooe->videoBox});
+      parts.push_back({"video amount", parentOf("25%")});
+    }
+    if (ooe->inviteButton) parts.push_back({"invite", ooe->inviteButton});
+    return parts;
+  }
 };
 
 TEST_P(MetaScreenshotTest, OutOfEnergyWithEveryOffer) {
@@ -50,6 +94,8 @@ TEST_P(MetaScreenshotTest, OutOfEnergyWithEveryOffer) {
   ASSERT_TRUE(tapNode(itemTagged(menu->menu, MainMenuLayer::kQuickPlay)));
   ASSERT_NE(menu->outOfEnergyLayer, nullptr);
   expectInsideFrame(menu->outOfEnergyLayer);
+  ASSERT_NE(menu->outOfEnergyLayer->inviteButton, nullptr);
+  expectApart(offerParts(menu->outOfEnergyLayer));
   EXPECT_TRUE(screenshot("ooe_offers" + suffix()));
   ASSERT_TRUE(tapNode(menu->outOfEnergyLayer->inviteButton));
   step(0.1f);
@@ -65,6 +111,7 @@ TEST_P(MetaScreenshotTest, OutOfEnergyWithTheCoinsOfferAlone) {
   ASSERT_TRUE(tapNode(itemTagged(menu->menu, MainMenuLayer::kQuickPlay)));
   ASSERT_NE(menu->outOfEnergyLayer, nullptr);
   expectInsideFrame(menu->outOfEnergyLayer);
+  expectApart(offerParts(menu->outOfEnergyLayer));
   EXPECT_TRUE(screenshot("ooe_coins_only" + suffix()));
 }
 
