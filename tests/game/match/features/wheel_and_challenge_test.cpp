@@ -477,6 +477,29 @@ TEST_F(ChallengeTest, ATapOnTheAlertWhileTheShotPanelShowsIsIgnored) {
   EXPECT_GT(layer->m_challengeAlert->getNumberOfRunningActions(), 0u);
 }
 
+TEST_F(ChallengeTest, AResumedInningsPastTheFirstGapOffersAtTheFirstScoreUpdate) {
+  ASSERT_NE(startPlaying(Mode::Tournament), nullptr);
+  layer->m_challengeGap = 1000;  // no offer in this part of the innings
+  ASSERT_EQ(hitAll({2, 2, 2, 2, 2, 2}), 0);
+  ASSERT_TRUE(GameManager::IsTournamentSaved());
+  // A save from later in the innings: 42 balls, more than any first gap (6 to 35).
+  gm->setIntegerForKey(keys::GDS_m_numBalls.name, 42);
+  ASSERT_TRUE(tickUntil([&] { return layer->m_levelState == LS_NEW_BALL; }));
+  ASSERT_TRUE(backKey());
+  ASSERT_EQ(gm->ingame_msg_state, MSG_PAUSED);
+  ASSERT_TRUE(tapNode(button("END GAME")));
+  settle();
+  enterMatch(Mode::Tournament);
+  ASSERT_NE(layer, nullptr);
+  ASSERT_TRUE(layer->m_matchResumed);
+  ASSERT_EQ(layer->m_numBalls, 42);
+  EXPECT_FALSE(layer->m_challengeActive) << "challenges are not saved";
+  EXPECT_EQ(layer->m_challengeBaseBalls, 0);
+  EXPECT_FALSE(layer->m_challengeAlert->isVisible());
+  ASSERT_EQ(hitNext(2), 0);
+  EXPECT_TRUE(layer->m_challengeAlert->isVisible());
+}
+
 TEST_F(ChallengeTest, QuickPlayAndVersusHaveNoAlert) {
   for (Mode m : {Mode::QuickPlay, Mode::VersusFirst, Mode::VersusChase}) {
     ASSERT_NE(startPlaying(m), nullptr);
