@@ -49,7 +49,7 @@ void BaseLayer::onCoinsInAppLayerRemoved(engine::Ref* object) {
 
 void BaseLayer::openbee7Wall(engine::Ref* object) {
   GameManager* gm = GameManager::sharedGameManager();
-  if (!gm->isBee7Enabled() || isCoinPurchaseOn) return;
+  if (!gm->isBee7Enabled() || isCoinPurchaseOn || !isOwnBubbleTouch(object)) return;
   gm->playEffect("click.mp3", false);
   CustomCCLayer::openbee7Wall(object);
 }

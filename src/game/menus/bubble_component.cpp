@@ -230,5 +230,7 @@ void BubbleComponent::createAndRunCCSequence() {
 void BubbleComponent::postBee7Notification() {
   m_burstRunning = false;
   attachBubbleToAMagnetPoint();
-  engine::NotificationCenter::shared().postNotification(kNoteBubbleTouched);
+  // The name reaches every screen that has a bubble (the one below a modal screen too): the
+  // bubble goes with it so that only its own screen opens the wall.
+  engine::NotificationCenter::shared().postNotification(kNoteBubbleTouched, this);
 }

@@ -93,7 +93,8 @@ class BubbleComponent : public engine::LayerColor {
   void changeTouchToMove();
   /// A tap: the burst (ignored while one runs), then postBee7Notification.
   void createAndRunCCSequence();
-  /// End of the burst: snap to the nearest magnet, post "bee7BubbleTouched".
+  /// End of the burst: snap to the nearest magnet, post "bee7BubbleTouched" carrying this
+  /// bubble.
   void postBee7Notification();
 
  private:

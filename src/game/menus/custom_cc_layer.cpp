@@ -215,7 +215,12 @@ void CustomCCLayer::enableBubbleTouch(bool on) {
     bubble->removeTouchListener();
 }
 
-void CustomCCLayer::openbee7Wall(engine::Ref*) {
+bool CustomCCLayer::isOwnBubbleTouch(const engine::Ref* object) const {
+  return !object || object == static_cast<const engine::Ref*>(bubble);
+}
+
+void CustomCCLayer::openbee7Wall(engine::Ref* object) {
+  if (!isOwnBubbleTouch(object)) return;
   GameManager* gm = GameManager::sharedGameManager();
   gm->_flurryLogEvent("BTN_BEE7_" + screenCode());
   gm->_showBee7GameWallImpression();

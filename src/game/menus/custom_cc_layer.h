@@ -69,6 +69,7 @@ class CustomCCLayer : public engine::Layer {
   /// Builds the offer-wall bubble (only while "isBee7SDKOn") and starts its drift.
   virtual void createBubble(bool animate);
   /// The bubble was tapped: logs "BTN_BEE7_<code>" and asks the host for the offer wall.
+  /// A notification carrying another screen's bubble is not this screen's (ignored).
   virtual void openbee7Wall(engine::Ref* object);
   /// The out-of-energy screen closed; `object` is its CallBackObject, kept in
   /// callBackObject (null when it carried none). outOfEnergyLayer cleared, observers back.
@@ -96,6 +97,9 @@ class CustomCCLayer : public engine::Layer {
   void onBee7OffersAvailablityChange(engine::Ref* text);
   /// Shows the bubble (and lets it take touches) exactly when offers exist and the screen wants it.
   void showBubble();
+  /// True when a "bee7BubbleTouched" carrying `object` comes from this screen's own bubble
+  /// (or carries nothing, as a host or an older sender may post it).
+  bool isOwnBubbleTouch(const engine::Ref* object) const;
   /// The same as showBubble.
   void callShowBubble() { showBubble(); }
   /// The screen wants (or no longer wants) the bubble; visibility and touches follow.

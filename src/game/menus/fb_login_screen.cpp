@@ -1,5 +1,6 @@
 #include "game/menus/fb_login_screen.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -65,8 +66,11 @@ void FBLoginScreen::drawLayer() {
   addChild(shade);
   addChild(panel);
 
+  // On a frame taller than the design the panel grows with the width only: the message keeps
+  // to the size that fits the panel's width, or two design lines become four and spill over.
+  const float messageSize = std::min(g->getScaledY(36), g->getScaledX(36));
   engine::Label* message = engine::Label::create(
-      g->getStringForKey(keys::fb_login_msg_str), kFont, g->getScaledY(36), engine::Size(pw, ph),
+      g->getStringForKey(keys::fb_login_msg_str), kFont, messageSize, engine::Size(pw, ph),
       engine::TextHAlignment::Center, engine::TextVAlignment::Center);
   message->setColor(white);
   message->setPosition(0.5f * pw, 0.85f * ph);
