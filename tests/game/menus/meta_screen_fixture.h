@@ -35,6 +35,8 @@ class MetaScreenTest : public testsupport::HostedGameTest {
   /// Launches the game on a headless frame; the main menu comes up.
   void launch(engine::Size frameSize = engine::Size(640, 960)) {
     ASSERT_TRUE(launchApp(frameSize));
+    // Only the frames looked at are drawn (screenshot): the scene runs the same either way.
+    engine::Director::shared().setDrawingEnabled(false);
     gm = GameManager::sharedGameManager();
     gm->isSoundOn = false;
     settle();
@@ -133,6 +135,7 @@ class MetaScreenTest : public testsupport::HostedGameTest {
 
   /// Draws one frame; with $TC_SCREENSHOT_DIR set, saves it there as `name`.png (to look at).
   bool screenshot(const std::string& name) {
+    engine::Director::shared().requestDraw();
     frame();
     const char* dir = std::getenv("TC_SCREENSHOT_DIR");
     if (!dir || !*dir) return true;
