@@ -291,8 +291,10 @@ TEST_F(ScreensTest, TooLittleEnergyOffersTheResumeOrTheOutOfEnergyScreenInstead)
     store().setBool("GDS_IS_DATA_SAVED", c.saved);
     tapMode(menu, c.mode);
     EXPECT_EQ(gm->currentState, c.expectedState);
-    EXPECT_EQ(menu->getChildByTag(88868) != nullptr, c.outOfEnergy);
-    EXPECT_EQ(menu->getChildByTag(MainMenuLayer::kResumePopupTag) != nullptr, c.resumePopup);
+    // A switch to another screen may already have replaced the menu's scene: look it up anew.
+    menu = runningLayer<MainMenuLayer>();
+    EXPECT_EQ(menu && menu->getChildByTag(88868) != nullptr, c.outOfEnergy);
+    EXPECT_EQ(menu && menu->getChildByTag(MainMenuLayer::kResumePopupTag) != nullptr, c.resumePopup);
     if (c.mode == MainMenuLayer::kVersus) {
       EXPECT_TRUE(gm->isVersusSelected);
     }
@@ -366,7 +368,8 @@ TEST_F(ScreensTest, TournamentResumePopupResumesTheSavedMatchOrRestartsIt) {
       EXPECT_EQ(gm->targetRuns, -1);
       EXPECT_EQ(gm->totalWickets, 5);
     }
-    EXPECT_EQ(menu->getChildByTag(88868) != nullptr, c.outOfEnergy);
+    menu = runningLayer<MainMenuLayer>();  // the menu is gone when the state switched
+    EXPECT_EQ(menu && menu->getChildByTag(88868) != nullptr, c.outOfEnergy);
     step(kFrame);
     gm->currentState = STATE_MAIN_MENU;
   }
