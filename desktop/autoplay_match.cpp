@@ -14,6 +14,14 @@ namespace desktop::autoplay_match {
 
 namespace {
 
+bool itemContains(const engine::MenuItem* item, engine::Vec2 world) {
+  engine::Vec2 local = item->convertToNodeSpace(world);
+  engine::Size size = item->getContentSize();
+  return engine::Rect(0, 0, size.width, size.height).containsPoint(local);
+}
+
+}  // namespace
+
 bool shownOnScreen(const engine::Node* n) {
   for (; n; n = n->getParent())
     if (!n->isVisible()) return false;
@@ -28,7 +36,6 @@ bool hasCaption(const engine::Node* node, const std::string& caption) {
   return false;
 }
 
-// Every shown, enabled menu item under `root` (menus that are disabled hold none).
 void forEachItem(const engine::Node* root, const std::function<void(engine::MenuItem*)>& f) {
   if (!root->isVisible()) return;
   if (const auto* menu = dynamic_cast<const engine::Menu*>(root))
@@ -42,13 +49,14 @@ void forEachItem(const engine::Node* root, const std::function<void(engine::Menu
   }
 }
 
-bool itemContains(const engine::MenuItem* item, engine::Vec2 world) {
-  engine::Vec2 local = item->convertToNodeSpace(world);
-  engine::Size size = item->getContentSize();
-  return engine::Rect(0, 0, size.width, size.height).containsPoint(local);
+engine::MenuItem* findItem(const engine::Node* root, const std::function<bool(engine::MenuItem*)>& match) {
+  engine::MenuItem* found = nullptr;
+  if (!root) return found;
+  forEachItem(root, [&](engine::MenuItem* item) {
+    if (!found && match(item)) found = item;
+  });
+  return found;
 }
-
-}  // namespace
 
 MatchSnapshot snapshot() {
   MatchSnapshot s;

@@ -9,6 +9,7 @@
 // director, GameManager and the match layer.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "desktop/autoplay.h"
@@ -34,6 +35,15 @@ engine::Node* messageScreen();
 engine::MenuItem* findScreenItem(const std::string& caption);
 /// The same by the item's tag.
 engine::MenuItem* findScreenItemByTag(int tag);
+/// True when `node` and all its parents are visible.
+bool shownOnScreen(const engine::Node* node);
+/// True when a visible label under `node` (or `node` itself) reads `caption`.
+bool hasCaption(const engine::Node* node, const std::string& caption);
+/// Calls `f` with every shown, enabled menu item under `root` (menus that are disabled
+/// hold none; items inside items are not visited).
+void forEachItem(const engine::Node* root, const std::function<void(engine::MenuItem*)>& f);
+/// The first of those `match` accepts, or null.
+engine::MenuItem* findItem(const engine::Node* root, const std::function<bool(engine::MenuItem*)>& match);
 /// The centre of `node`'s content box in world (design) coordinates.
 engine::Vec2 worldCentre(const engine::Node* node);
 /// A design point for a batting tap that lies on no shown menu item of the running scene

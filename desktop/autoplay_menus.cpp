@@ -20,34 +20,8 @@ namespace {
 
 using Kind = MenuStep::Kind;
 
-bool shown(const engine::Node* n) {
-  for (; n; n = n->getParent())
-    if (!n->isVisible()) return false;
-  return true;
-}
-
-// The shown, enabled item under `root` whose caption reads `caption` (or with `tag`).
-engine::MenuItem* findItem(engine::Node* root, const std::function<bool(engine::MenuItem*)>& match) {
-  if (!root || !root->isVisible()) return nullptr;
-  if (const auto* menu = dynamic_cast<const engine::Menu*>(root))
-    if (!menu->isEnabled()) return nullptr;
-  for (engine::Node* child : root->getChildren()) {
-    if (auto* item = dynamic_cast<engine::MenuItem*>(child)) {
-      if (item->isVisible() && item->isEnabled() && match(item)) return item;
-      continue;
-    }
-    if (engine::MenuItem* found = findItem(child, match)) return found;
-  }
-  return nullptr;
-}
-
-bool hasCaption(const engine::Node* node, const std::string& caption) {
-  if (const auto* label = dynamic_cast<const engine::Label*>(node))
-    if (label->isVisible() && label->getString() == caption) return true;
-  for (const engine::Node* child : node->getChildren())
-    if (hasCaption(child, caption)) return true;
-  return false;
-}
+using autoplay_match::findItem;
+using autoplay_match::hasCaption;
 
 engine::MenuItem* captioned(engine::Node* root, const std::string& caption) {
   return findItem(root, [&](engine::MenuItem* item) { return hasCaption(item, caption); });
@@ -55,7 +29,7 @@ engine::MenuItem* captioned(engine::Node* root, const std::string& caption) {
 
 MenuStep tap(engine::MenuItem* item, const std::string& what) {
   MenuStep s;
-  if (!item || !shown(item)) {
+  if (!item || !autoplay_match::shownOnScreen(item)) {
     s.kind = Kind::GiveUp;
     s.what = "no " + what + " button to press";
     return s;

@@ -775,6 +775,19 @@ TEST_F(ModeScreenTest, TheEndOfAPeriodRefillsAndTheLastRefillStopsTheCountdown) 
   }
 }
 
+TEST_F(ModeScreenTest, BackFromTheBackgroundTheTimeAwayCountsInFull) {
+  GameSettingsLayer* modes = openQuickPlay(50, std::to_string(now - 100));
+  ASSERT_NE(modes, nullptr);
+  // Twenty-one minutes away: two whole periods and 100 s more into the third.
+  now += 2 * 600 + 100;
+  gm->isBackFromBackground = true;
+  step(kFrame);
+  EXPECT_FALSE(gm->isBackFromBackground);
+  EXPECT_EQ(store().getInt("GDS_TR_LIVES2V19"), 70);
+  EXPECT_EQ(text(modes, GameSettingsLayer::kEnergyLabelTag), "70%");
+  EXPECT_EQ(text(modes, GameSettingsLayer::kCountdownLabelTag), "06:40");
+}
+
 TEST_F(ModeScreenTest, AnEmptyRefillStartCountsAsZeroAndRefillsAtOnce) {
   GameSettingsLayer* modes = openQuickPlay(50, std::to_string(now));
   ASSERT_NE(modes, nullptr);
