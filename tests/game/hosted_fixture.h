@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,9 @@
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
+#include "engine/label.h"
+#include "engine/menu.h"
+#include "engine/renderer.h"
 #include "engine/scene.h"
 #include "engine/view.h"
 #include "game/manager/manager_fixture.h"
@@ -84,6 +88,40 @@ class HostedGameTest : public ManagerTest {
     for (engine::Node* child : running->getChildren())
       if (T* layer = dynamic_cast<T*>(child)) return layer;
     return nullptr;
+  }
+
+  // --- the scene as the player sees it -------------------------------------------------
+
+  /// Every node of type T in the subtree under `root` (depth first).
+  template <class T>
+  static std::vector<T*> descendantsOf(const engine::Node* root) {
+    std::vector<T*> found;
+    if (!root) return found;
+    for (engine::Node* child : root->getChildren()) {
+      if (T* t = dynamic_cast<T*>(child)) found.push_back(t);
+      for (T* t : descendantsOf<T>(child)) found.push_back(t);
+    }
+    return found;
+  }
+  /// The first label under `root` showing `text`, or null.
+  static engine::Label* labelWithText(const engine::Node* root, const std::string& text) {
+    for (engine::Label* label : descendantsOf<engine::Label>(root))
+      if (label->getString() == text) return label;
+    return nullptr;
+  }
+  /// The first menu item under `root` carrying a label `caption`, or null.
+  static engine::MenuItem* itemWithCaption(const engine::Node* root, const std::string& caption) {
+    for (engine::MenuItem* item : descendantsOf<engine::MenuItem>(root))
+      if (labelWithText(item, caption)) return item;
+    return nullptr;
+  }
+  /// With $TC_SCREENSHOT_DIR set, saves the last drawn frame there as `name`.png (to look at).
+  /// True when no picture was asked for or it was saved.
+  static bool savePictureIfAsked(const std::string& name) {
+    const char* dir = std::getenv("TC_SCREENSHOT_DIR");
+    if (!dir || !*dir) return true;
+    engine::Renderer* r = engine::Director::shared().getRenderer();
+    return r && r->saveScreenshot(std::string(dir) + "/" + name + ".png");
   }
 
   // --- real input: the platform input queue, delivered at the next frame ---------------

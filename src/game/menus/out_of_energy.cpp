@@ -401,12 +401,8 @@ void OutOfEnergy::showFBInviteResponsePopup(engine::Node*, int sent) {
   enableBubbleTouch(false);
   const std::string message = sent > 1 ? g->getStringForKey(keys::fb_invite_response_str_multiple)
                                        : g->getStringForKey(keys::fb_invite_response_str_single);
-  PopupLayer* popup = PopupLayer::create("bg_minipopup.png");
+  PopupLayer* popup = PopupLayer::createInformation(message, this, &OutOfEnergy::fbInviteButtonClicked);
   if (!popup) return;
-  popup->setTitle("Information", g->getScaledY(26));
-  popup->setContentText(message, g->getScaledY(26), 50, 100);
-  popup->addButton("n_btn_small.png", "n_btn_small.png", "OKAY", 0);
-  popup->setCallbackFunc(this, &OutOfEnergy::fbInviteButtonClicked);
   addChild(popup, kInvitePopupZ, kInvitePopupTag);
   isCoinPurchaseOn = true;
 }

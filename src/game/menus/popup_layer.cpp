@@ -1,6 +1,7 @@
 #include "game/menus/popup_layer.h"
 
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "engine/director.h"
@@ -23,6 +24,18 @@ PopupLayer* PopupLayer::create(const std::string& backgroundImage) {
     return nullptr;
   }
   popup->autorelease();
+  return popup;
+}
+
+PopupLayer* PopupLayer::createInformation(const std::string& text, engine::Ref* target,
+                                          Callback callback) {
+  PopupLayer* popup = create("bg_minipopup.png");
+  if (!popup) return nullptr;
+  GameManager* g = GameManager::sharedGameManager();
+  popup->setTitle("Information", g->getScaledY(26));
+  popup->setContentText(text, g->getScaledY(26), 50, 100);
+  popup->addButton("n_btn_small.png", "n_btn_small.png", "OKAY", 0);
+  popup->setCallbackFunc(target, std::move(callback));
   return popup;
 }
 

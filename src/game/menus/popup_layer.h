@@ -25,6 +25,17 @@ class PopupLayer : public engine::Layer {
 
   /// A new popup over `backgroundImage`. Autoreleased; null if it cannot be made.
   static PopupLayer* create(const std::string& backgroundImage);
+  /// The game's one-button information popup: "bg_minipopup.png" titled "Information",
+  /// `text` at getScaledY(26) inset 50 and 100, one "n_btn_small.png" button "OKAY" with tag
+  /// 0 reporting to `callback` on `target`. Autoreleased; null if it cannot be made.
+  static PopupLayer* createInformation(const std::string& text, engine::Ref* target,
+                                       Callback callback);
+  template <class T>
+  static PopupLayer* createInformation(const std::string& text, T* target,
+                                       void (T::*member)(engine::Node*)) {
+    return createInformation(text, target,
+                             [target, member](engine::Node* button) { (target->*member)(button); });
+  }
 
   /// Releases what the popup retains.
   ~PopupLayer() override;

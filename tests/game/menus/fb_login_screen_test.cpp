@@ -84,7 +84,7 @@ TEST_F(FBLoginScreenTest, TheDrawnAddOnIsShownAndKeptWhicheverWayThePromptCloses
       engine::RefPtr<FBLoginScreen> keep(prompt);
       EXPECT_EQ(store().getInt("FB_LOGIN_POWERUP"), drawn);
       bool pictured = false;
-      for (engine::Sprite* s : descendants<engine::Sprite>(prompt))
+      for (engine::Sprite* s : descendantsOf<engine::Sprite>(prompt))
         if (s->getTexture() && s->getTexture()->getPath().find(pictures[drawn]) != std::string::npos)
           pictured = true;
       EXPECT_TRUE(pictured);
@@ -128,7 +128,7 @@ TEST_F(FBLoginScreenTest, ThePromptKeepsTouchesFromTheScreenBelow) {
   store().setInt("GDS_TR_LIVES2V19", 100);
   // Every menu button lying clear of the prompt's own two is pressed: none acts.
   int pressed = 0;
-  for (engine::MenuItem* item : descendants<engine::MenuItem>(mainMenu()->menu)) {
+  for (engine::MenuItem* item : descendantsOf<engine::MenuItem>(mainMenu()->menu)) {
     if (!shown(item)) continue;
     const engine::Rect r = worldBox(item);
     if (r.intersectsRect(worldBox(prompt->loginButton)) || r.intersectsRect(worldBox(prompt->closeButton)))

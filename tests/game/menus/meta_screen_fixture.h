@@ -65,34 +65,11 @@ class MetaScreenTest : public testsupport::HostedGameTest {
   static MainMenuLayer* mainMenu() { return runningLayer<MainMenuLayer>(); }
   /// The item of `menu` tagged `tag`, or null.
   static engine::MenuItem* itemTagged(const engine::Node* root, int tag) {
-    for (engine::MenuItem* item : descendants<engine::MenuItem>(root))
+    for (engine::MenuItem* item : descendantsOf<engine::MenuItem>(root))
       if (item->getTag() == tag) return item;
     return nullptr;
   }
 
-  /// Every node of type T under `root` (depth first).
-  template <class T>
-  static std::vector<T*> descendants(const engine::Node* root) {
-    std::vector<T*> found;
-    if (!root) return found;
-    for (engine::Node* child : root->getChildren()) {
-      if (T* t = dynamic_cast<T*>(child)) found.push_back(t);
-      for (T* t : descendants<T>(child)) found.push_back(t);
-    }
-    return found;
-  }
-  /// The first label under `root` reading `text`, or null.
-  static engine::Label* labelWithText(const engine::Node* root, const std::string& text) {
-    for (engine::Label* label : descendants<engine::Label>(root))
-      if (label->getString() == text) return label;
-    return nullptr;
-  }
-  /// The first menu item under `root` carrying the caption `caption`, or null.
-  static engine::MenuItem* itemWithCaption(const engine::Node* root, const std::string& caption) {
-    for (engine::MenuItem* item : descendants<engine::MenuItem>(root))
-      if (labelWithText(item, caption)) return item;
-    return nullptr;
-  }
   /// True when `node` and every ancestor are shown.
   static bool shown(const engine::Node* node) {
     for (const engine::Node* n = node; n; n = n->getParent())
@@ -137,10 +114,7 @@ class MetaScreenTest : public testsupport::HostedGameTest {
   bool screenshot(const std::string& name) {
     engine::Director::shared().requestDraw();
     frame();
-    const char* dir = std::getenv("TC_SCREENSHOT_DIR");
-    if (!dir || !*dir) return true;
-    engine::Renderer* r = engine::Director::shared().getRenderer();
-    return r && r->saveScreenshot(std::string(dir) + "/" + name + ".png");
+    return savePictureIfAsked(name);
   }
 
   GameManager* gm = nullptr;

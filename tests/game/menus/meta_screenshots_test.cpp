@@ -28,7 +28,7 @@ class MetaScreenshotTest : public metatest::MetaScreenTest,
   /// Every shown sprite, label and menu item under `root` lies inside the frame.
   void expectInsideFrame(const engine::Node* root) {
     const engine::Size f = gm->frameSize;
-    for (const engine::Node* n : descendants<engine::Node>(root)) {
+    for (const engine::Node* n : descendantsOf<engine::Node>(root)) {
       if (!shown(n) || n->getContentSize().width <= 0) continue;
       if (!dynamic_cast<const engine::Sprite*>(n) && !dynamic_cast<const engine::Label*>(n)) continue;
       const engine::Rect r = worldBox(n);

@@ -54,29 +54,6 @@ class ScreenTest : public HostedGameTest {
       if (T* t = dynamic_cast<T*>(child)) found.push_back(t);
     return found;
   }
-  /// Every node of type T in the subtree under `root` (depth first).
-  template <class T>
-  static std::vector<T*> descendantsOf(const engine::Node* root) {
-    std::vector<T*> found;
-    if (!root) return found;
-    for (engine::Node* child : root->getChildren()) {
-      if (T* t = dynamic_cast<T*>(child)) found.push_back(t);
-      for (T* t : descendantsOf<T>(child)) found.push_back(t);
-    }
-    return found;
-  }
-  /// The first label under `root` showing `text`, or null.
-  static engine::Label* labelWithText(const engine::Node* root, const std::string& text) {
-    for (engine::Label* label : descendantsOf<engine::Label>(root))
-      if (label->getString() == text) return label;
-    return nullptr;
-  }
-  /// The first menu item under `root` carrying a label `caption`, or null.
-  static engine::MenuItem* itemWithCaption(const engine::Node* root, const std::string& caption) {
-    for (engine::MenuItem* item : descendantsOf<engine::MenuItem>(root))
-      if (labelWithText(item, caption)) return item;
-    return nullptr;
-  }
   /// A tap (down and up) at a design point, delivered through the event dispatcher.
   static void tapAt(engine::Vec2 point) {
     engine::EventDispatcher& d = engine::Director::shared().getEventDispatcher();

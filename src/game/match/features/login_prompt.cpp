@@ -73,12 +73,9 @@ void GameLayer_Cric::showFBLoginResponse() {
   if (g->currentState != STATE_IN_GAME || isCoinPurchaseOn) return;
   m_loginResponsePending = false;
   enableBubbleTouch(false);
-  PopupLayer* popup = PopupLayer::create("bg_minipopup.png");
+  PopupLayer* popup = PopupLayer::createInformation("Login successful and \n rewards claimed.", this,
+                                                    &GameLayer_Cric::fbResponseButtonClick);
   if (!popup) return;
-  popup->setTitle("Information", g->getScaledY(26));
-  popup->setContentText("Login successful and \n rewards claimed.", g->getScaledY(26), 50, 100);
-  popup->addButton("n_btn_small.png", "n_btn_small.png", "OKAY", 0);
-  popup->setCallbackFunc(this, &GameLayer_Cric::fbResponseButtonClick);
   addChild(popup, kLoginResponsePopupZ, kLoginResponsePopupTag);
   isCoinPurchaseOn = true;
 }

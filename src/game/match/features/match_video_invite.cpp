@@ -116,12 +116,8 @@ void GameLayer_Cric::showFBInviteResponsePopup(engine::Ref*, int invites) {
   if (isCoinPurchaseOn) return;
   const std::string text = g->getStringForKey(invites > 1 ? keys::fb_invite_response_str_multiple
                                                           : keys::fb_invite_response_str_single);
-  PopupLayer* popup = PopupLayer::create("bg_minipopup.png");
+  PopupLayer* popup = PopupLayer::createInformation(text, this, &GameLayer_Cric::fbInviteButtonClicked);
   if (!popup) return;
-  popup->setTitle("Information", g->getScaledY(26));
-  popup->setContentText(text, g->getScaledY(26), 50, 100);
-  popup->addButton("n_btn_small.png", "n_btn_small.png", "OKAY", 0);
-  popup->setCallbackFunc(this, &GameLayer_Cric::fbInviteButtonClicked);
   addChild(popup, kPopupZ, kInvitePopupTag);
   isCoinPurchaseOn = true;
 }

@@ -43,15 +43,6 @@ class LoginPromptTest : public screentest::MatchScreenTest {
     layer->addMsgScreen(id);
     frame();
   }
-  /// The item under `root` captioned `caption`, or null.
-  static engine::MenuItem* itemWithCaption(engine::Node* root, const std::string& caption) {
-    engine::MenuItem* found = nullptr;
-    walk(root, [&](engine::Node* n) {
-      auto* item = dynamic_cast<engine::MenuItem*>(n);
-      if (item && !found && hasText(item, caption)) found = item;
-    });
-    return found;
-  }
   FBLoginScreen* prompt() const { return layer ? layer->m_fbLoginScreen : nullptr; }
   PopupLayer* loginPopup() const {
     return layer ? dynamic_cast<PopupLayer*>(layer->getChildByTag(GameLayer_Cric::kLoginResponsePopupTag))

@@ -163,10 +163,7 @@ class MatchScreenTest : public testsupport::HostedGameTest {
   /// look by eye). Returns false when a frame was asked for and could not be saved.
   bool screenshot(const std::string& name) {
     frame();
-    const char* dir = std::getenv("TC_SCREENSHOT_DIR");
-    if (!dir || !*dir) return true;
-    engine::Renderer* r = engine::Director::shared().getRenderer();
-    return r && r->saveScreenshot(std::string(dir) + "/" + name + ".png");
+    return savePictureIfAsked(name);
   }
 
   GameManager* gm = nullptr;
