@@ -14,6 +14,7 @@
 
 #include "desktop/autoplay.h"
 #include "engine/types.h"
+#include "game/match/match_codes.h"
 
 namespace engine {
 class MenuItem;
@@ -23,8 +24,8 @@ class Node;
 namespace desktop::autoplay_match {
 
 /// Tags of a message screen: the screen layer on the match layer, its menu on the screen.
-inline constexpr int kScreenLayerTag = 1111;
-inline constexpr int kScreenMenuTag = 1000;
+inline constexpr int kScreenLayerTag = hud::kMsgScreenTag;
+inline constexpr int kScreenMenuTag = hud::kMsgMenuTag;
 
 /// The game as the bot sees it now.
 MatchSnapshot snapshot();

@@ -432,3 +432,6 @@ class GameManager : public engine::Ref {
   /// Not read anywhere (the intro observer is tracked by the notification centre).
   bool m_observingIntro = false;
 };
+
+/// The game manager, created on first use: the short form every game source file uses.
+inline GameManager* gm() { return GameManager::sharedGameManager(); }

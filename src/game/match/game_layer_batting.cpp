@@ -7,14 +7,9 @@
 #include "game/manager/game_manager.h"
 #include "game/match/game_layer_cric.h"
 #include "game/match/game_layer_sprites.h"
+#include "game/match/side_table.h"
 
 namespace {
-
-GameManager* gm() { return GameManager::sharedGameManager(); }
-
-constexpr int kSideCount = 14;
-constexpr int kBatsmanFlagTag = 111;
-constexpr int kBowlerFlagTag = 222;
 
 bool isSetupScreen(int id) {
   return id == MSG_MATCH_SETUP || id == MSG_ADDONS || id == MSG_MATCH_SETUP_ADDONS;
@@ -46,16 +41,16 @@ void GameLayer_Cric::onTouchCancelled(engine::Touch* touch, engine::Event* event
 }
 
 int GameLayer_Cric::nextSide(int side, int other) {
-  int next = (side + 1) % kSideCount;
+  int next = (side + 1) % sides::kSideCount;
   if (next < 0) next = 0;
-  if (next == other) next = (next + 1) % kSideCount;
+  if (next == other) next = (next + 1) % sides::kSideCount;
   return next;
 }
 
 void GameLayer_Cric::handleTap(engine::Vec2 location) {
   if (tapOnMessageScreen(location)) return;
   if (isCoinPurchaseOn) return;
-  if (m_shotInfoPhase == 3) {
+  if (m_shotInfoPhase == SHOT_PHASE_WAITING) {
     hideShotInfo();
     return;
   }
@@ -71,10 +66,10 @@ void GameLayer_Cric::handleTap(engine::Vec2 location) {
     };
     if (hits(m_batsmanSwatch)) {
       m_batsmanColorChoice = nextSide(m_batsmanColorChoice, m_bowlerColorChoice);
-      retint(m_batsmanSwatch, m_batsmanColorChoice, kBatsmanFlagTag);
+      retint(m_batsmanSwatch, m_batsmanColorChoice, hud::kBatsmanFlagTag);
     } else if (hits(m_bowlerSwatch)) {
       m_bowlerColorChoice = nextSide(m_bowlerColorChoice, m_batsmanColorChoice);
-      retint(m_bowlerSwatch, m_bowlerColorChoice, kBowlerFlagTag);
+      retint(m_bowlerSwatch, m_bowlerColorChoice, hud::kBowlerFlagTag);
     }
     return;
   }
@@ -128,11 +123,13 @@ void GameLayer_Cric::ballPassed() {
     ConstructBlockedTrajectory();
     return;
   }
+  bool wide = false;
   if (m_ballShadow) {
     const float centre = gm()->frameSize.width * 0.5f;
     const int across = static_cast<int>(std::fabs(m_ballShadow->getPositionX() - centre));
-    if (static_cast<float>(across) > gm()->getScaledX(30)) m_isWide = true;
+    wide = static_cast<float>(across) > gm()->getScaledX(30);
   }
+  settleBall(wide ? BallOutcome::wide() : m_ballBlocked ? BallOutcome::blocked() : BallOutcome::missed());
   SetLevelState(LS_BALL_MISSED);
 }
 
@@ -147,8 +144,10 @@ bool GameLayer_Cric::checkBowled() {
   const engine::Rect wicket(gm()->frameSize.width * 0.5f - sw / 2, line.getMaxY(), sw, sh);
   const bool bowled = wicket.containsPoint(shadow) &&
                       std::fabs(m_ball->getPositionY() - shadow.y) <= stumps.height &&
-                      shadow.y < wicket.getMinY() + sh / 2 && myPowerup.type != 6 && !m_isWide;
+                      shadow.y < wicket.getMinY() + sh / 2 && myPowerup.type != POWERUP_NOT_OUT && !m_isWide;
   if (!bowled) return false;
+
+  settleBall(BallOutcome::bowled());
 
   m_stumps->setVisible(false);
   if (m_stumpsBroken) m_stumpsBroken->setVisible(true);

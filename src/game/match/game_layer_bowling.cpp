@@ -12,8 +12,6 @@
 
 namespace {
 
-GameManager* gm() { return GameManager::sharedGameManager(); }
-
 // Run-up placement offsets (design pixels) by frame.
 constexpr int kFastX[9] = {6, -1, -3, 8, 11, 13, 5, 5, 5};
 constexpr int kFastY[9] = {-24, -1, -1, 5, 13, 19, 24, 24, 24};

@@ -16,8 +16,6 @@
 
 namespace {
 
-GameManager* gm() { return GameManager::sharedGameManager(); }
-
 // Seconds of match clock per logic tick.
 constexpr float kTickSeconds = 0.031f;
 
@@ -32,9 +30,7 @@ GameLayer_Cric::GameLayer_Cric() {
   m_release2D = Point2D{};
   m_camera.matrix.Identity();
   m_camera2.matrix.Identity();
-  for (const std::string& sheet : assets::allSheets())
-    engine::SpriteFrameCache::shared().addSpriteFramesWithFile(assets::sheetPlist(sheet),
-                                                               assets::sheetTexture(sheet));
+  loadMatchSheets();
   addObservers();
 }
 
@@ -44,6 +40,16 @@ GameLayer_Cric::~GameLayer_Cric() {
   if (g && g->gameLayer == this) g->gameLayer = nullptr;
   // A new match (play again) loaded the same sheets before this one goes: they stay.
   if (g && g->gameLayer) return;
+  dropMatchSheets();
+}
+
+void GameLayer_Cric::loadMatchSheets() {
+  for (const std::string& sheet : assets::allSheets())
+    engine::SpriteFrameCache::shared().addSpriteFramesWithFile(assets::sheetPlist(sheet),
+                                                               assets::sheetTexture(sheet));
+}
+
+void GameLayer_Cric::dropMatchSheets() {
   for (const std::string& sheet : assets::allSheets()) {
     engine::SpriteFrameCache::shared().removeSpriteFramesFromFile(assets::sheetPlist(sheet));
     engine::TextureCache::shared().removeTextureForKey(assets::sheetTexture(sheet));
@@ -66,7 +72,7 @@ bool GameLayer_Cric::init() {
   m_worldLayer->addChild(m_innerLayer, 0);
 
   m_challengeActive = false;
-  m_shotInfoKind = 0;
+  m_shotInfoKind = SHOT_INFO_NONE;
   initShotInfoLayer();
   m_minuteClock = 60.0f;
 

@@ -19,6 +19,12 @@
 //                            challenges, no-ball review, extra wicket (and the dismissal
 //                            undone for both), the match's rewarded video and invite, the
 //                            social login over a result (login_prompt.cpp)
+//   match_core.{h,cpp}, match_shots.cpp  the engine-free numbers: flight, shots, the hit
+//   match_services.cpp       the core's frame size, scaling, random numbers and sound from
+//                            GameManager
+//   match_codes.h            every number code of the match (states, screens, panel kinds,
+//                            add-ons, power-ups, records, tags)
+//   ball_outcome.h           how one delivery ended, the value scoring takes
 //
 // Owns: the match numbers (by value, MatchCore) and, through the scene graph, its own subtree;
 // the six match sheets in the frame cache while a match layer lives (see the destructor).
@@ -80,6 +86,10 @@ class GameLayer_Cric : public BaseLayer, public MatchCore {
   /// sheets' frames and textures unless a newer match layer (play again) already uses them.
   ~GameLayer_Cric() override;
 
+  /// The six match sheets into the frame cache / their frames and textures out of the caches.
+  static void loadMatchSheets();
+  static void dropMatchSheets();
+
   /// Entry: base layer, timing window, gravity, world layers, shot panel, energy, then the
   /// match start (cb_start_game). False when the base initialisation fails.
   bool init() override;
@@ -119,6 +129,8 @@ class GameLayer_Cric : public BaseLayer, public MatchCore {
   /// batsman's too, a completed over in the records); updates the indicator and marks the
   /// over end due. Returns completed overs. A ball without a settled shot counts nothing.
   int UpdateOver() override;
+  /// The same for `ball` (UpdateOver() counts the ball in play, m_ballOutcome).
+  int UpdateOver(const BallOutcome& ball);
   /// The world layer is flipped (a left-handed batsman).
   bool isWorldMirrored() const override;
   /// The trail restarts and shows.
@@ -259,6 +271,8 @@ class GameLayer_Cric : public BaseLayer, public MatchCore {
   /// After a ball: score labels, batsman line, the ball's indicator slot, the challenge
   /// check; the end-of-over checks on the over's last legal ball. `flag` is unused.
   void updateScore(bool flag);
+  /// The same for `ball` (updateScore(bool) shows the ball in play, m_ballOutcome).
+  void updateScore(const BallOutcome& ball);
   /// The next batsman comes in (stance, place, a longer wait, the over end if the wicket
   /// ended it), then LS_NEW_BALL.
   void afterWicket();

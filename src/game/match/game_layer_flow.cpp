@@ -10,11 +10,6 @@
 
 namespace {
 
-GameManager* gm() { return GameManager::sharedGameManager(); }
-
-constexpr int kAddOnExtraWicket = 2;
-// The out panel of the shot panel.
-constexpr int kShotInfoOut = 5;
 // The batsman's stance frame.
 constexpr int kStanceFrame = 49;
 
@@ -77,8 +72,8 @@ void GameLayer_Cric::stepWicket() {
   GameManager* g = gm();
   --m_stateTimer;
   if (m_stateTimer == 68) {
-    showShotInfo(kShotInfoOut);
-    UpdateOver();
+    showShotInfo(SHOT_INFO_OUT);
+    UpdateOver(m_ballOutcome);
     if (m_wicket < g->totalWickets) {
       if (m_numBalls % 6 == 0) {
         // The wicket ended the over: keep its indicator (a no-ball review may give it back).
@@ -99,7 +94,7 @@ void GameLayer_Cric::stepWicket() {
   }
   if (m_stateTimer < 1 && !m_wicketSettled) {
     // The out panel goes without going on with the wicket a second time.
-    m_shotInfoKind = 0;
+    m_shotInfoKind = SHOT_INFO_NONE;
     hideShotInfo2();
     continueAfterWicket();
   }
@@ -114,7 +109,7 @@ void GameLayer_Cric::continueAfterWicket() {
     afterWicket();
     return;
   }
-  const bool extraWicketOn = g->getBoolForKey(keys::GDS_iSpend_isOn(kAddOnExtraWicket), keys::kAddOnDefaultOn);
+  const bool extraWicketOn = g->getBoolForKey(keys::GDS_iSpend_isOn(ADDON_EXTRA_WICKET), keys::kAddOnDefaultOn);
   if ((!isExWDone || extraWicketOn) && openExtraWicketOffer()) return;
   g->setTournamentFlagData(false);
   SetLevelState(LS_MATCH_LOST);

@@ -27,8 +27,6 @@
 
 namespace {
 
-GameManager* gm() { return GameManager::sharedGameManager(); }
-
 using matchsprites::make;
 
 const char* const kLabelFont = "fonts/Modern Grotesk.ttf";
@@ -248,8 +246,8 @@ void GameLayer_Cric::hideShotPanelNow() {
   m_shotInfoLayer->stopAllActions();
   m_shotInfoLayer->setVisible(false);
   m_shotInfoLayer->setPosition(engine::Vec2(-gm()->frameSize.width, 0));
-  m_shotInfoPhase = 4;
-  m_shotInfoKind = 0;
+  m_shotInfoPhase = SHOT_PHASE_HIDDEN;
+  m_shotInfoKind = SHOT_INFO_NONE;
 }
 
 void GameLayer_Cric::showShotInfo(int kind) {
@@ -279,20 +277,20 @@ void GameLayer_Cric::showShotInfo(int kind) {
   };
 
   switch (kind) {
-    case 3:
+    case SHOT_INFO_FOUR:
       ++m_fourCount;
       ++m_fourCountInOver;
       observeAnimationEnd();
       addAnimation(ANIM_FOUR, std::nullopt);
       break;
-    case 4:
+    case SHOT_INFO_SIX:
       ++m_sixCount;
       ++m_sixCountInOver;
       observeAnimationEnd();
       addAnimation(m_sixCountInOver % 3 == 0 ? ANIM_SIX_CELEBRATION : ANIM_SIX, std::nullopt);
       pause();
       break;
-    case 5: {
+    case SHOT_INFO_OUT: {
       g->_flurryLogEvent(bowler + "_OUT");
       observeAnimationEnd();
       char caption[128];
@@ -306,7 +304,7 @@ void GameLayer_Cric::showShotInfo(int kind) {
       pause();
       break;
     }
-    case 6: {
+    case SHOT_INFO_WIDE: {
       g->_flurryLogEvent(bowler + "_WIDE_BALL");
       if (!m_shotInfoLayer) break;
       if (auto* rect = dynamic_cast<engine::Sprite*>(m_shotInfoLayer->getChildByTag(hud::kPanelRectTag))) {
@@ -328,13 +326,13 @@ void GameLayer_Cric::showShotInfo(int kind) {
 }
 
 void GameLayer_Cric::showShotInfo2() {
-  m_shotInfoPhase = 3;
+  m_shotInfoPhase = SHOT_PHASE_WAITING;
   if (m_ballTrail && m_ballTrail->isVisible()) m_ballTrail->setVisible(false);
 }
 
 void GameLayer_Cric::hideShotInfo() {
-  if (m_shotInfoPhase == 1 || m_shotInfoKind == 0) return;
-  m_shotInfoPhase = 1;
+  if (m_shotInfoPhase == SHOT_PHASE_LEAVING || m_shotInfoKind == SHOT_INFO_NONE) return;
+  m_shotInfoPhase = SHOT_PHASE_LEAVING;
   if (!m_shotInfoLayer) {
     hideShotInfo2();
     return;
@@ -347,20 +345,20 @@ void GameLayer_Cric::hideShotInfo() {
 }
 
 void GameLayer_Cric::hideShotInfo2() {
-  m_shotInfoPhase = 4;
+  m_shotInfoPhase = SHOT_PHASE_HIDDEN;
   if (m_shotInfoLayer) {
     m_shotInfoLayer->setVisible(false);
     m_shotInfoLayer->setPosition(engine::Vec2(-gm()->frameSize.width, 0));
   }
   const int kind = m_shotInfoKind;
-  m_shotInfoKind = 0;
-  if (kind == 5) hud::continueWicket(*this);
+  m_shotInfoKind = SHOT_INFO_NONE;
+  if (kind == SHOT_INFO_OUT) hud::continueWicket(*this);
 }
 
 void GameLayer_Cric::onIngameAnimationRemoved(engine::Ref*) {
   engine::NotificationCenter::shared().removeObserver(this, kAnimationRemoved);
   resume();
-  if (m_shotInfoKind == 5) showShotInfo2();
+  if (m_shotInfoKind == SHOT_INFO_OUT) showShotInfo2();
 }
 
 // ---- Big digits ----------------------------------------------------------------------------------

@@ -16,8 +16,6 @@
 
 namespace {
 
-GameManager* gm() { return GameManager::sharedGameManager(); }
-
 // The batsman fields of the save, in key order.
 struct BatsmanField {
   const char* name;
@@ -133,6 +131,7 @@ void GameLayer_Cric::loadVariables() {
   m_ballBlocked = false;
   m_ballRanOut = false;
   m_ballRuns = 0;
+  m_ballOutcome = BallOutcome{};
   m_levelState = LS_START;
   m_stateTimer = 0;
   m_target = 0;

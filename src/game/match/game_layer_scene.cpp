@@ -12,8 +12,6 @@
 
 namespace {
 
-GameManager* gm() { return GameManager::sharedGameManager(); }
-
 using matchsprites::make;
 
 }  // namespace

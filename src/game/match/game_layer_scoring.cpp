@@ -16,19 +16,6 @@
 
 namespace {
 
-GameManager* gm() { return GameManager::sharedGameManager(); }
-
-// Add-on numbers (the "GDS_iSpend_%d" families).
-constexpr int kAddOnRuns15x = 1;
-// Power-up kind that multiplies runs like the 1.5x add-on.
-constexpr int kPowerupRuns15x = 1;
-
-// Match records kept by the scoring (GameManager::matchRecords).
-constexpr int kRecordOvers = 1;
-constexpr int kRecordRuns = 2;
-constexpr int kRecordBestInnings = 6;
-constexpr int kRecordFirstBand = 8;
-
 // Innings bands counted by records 8..12, smallest first.
 constexpr int kBandRuns[5] = {100, 500, 1000, 2000, 5000};
 
@@ -71,28 +58,30 @@ void GameLayer_Cric::clearBallScoreTexts() {
 
 // ---- Balls and overs ----------------------------------------------------------------------------------
 
-int GameLayer_Cric::UpdateOver() {
+int GameLayer_Cric::UpdateOver() { return UpdateOver(m_ballOutcome); }
+
+int GameLayer_Cric::UpdateOver(const BallOutcome& ball) {
   GameManager* g = gm();
   // No shot was ever settled for this ball: it was never bowled as far as the score goes.
   if (m_shotType == kNoShot) return m_numBalls / 6;
-  if (m_isWide) {
+  if (ball.isWide()) {
     UpdateRunsBy(-1);
   } else {
     ++m_numBalls;
     countChallengeBall();
     // Record 1 counts completed overs (its best is record 7).
-    if (m_numBalls % 6 == 0) g->updateMatchRecords(kRecordOvers, 1);
+    if (m_numBalls % 6 == 0) g->updateMatchRecords(MR_OVERS, 1);
     if (m_wicket >= 0 && m_wicket <= 4) ++myPlayScoreData[m_wicket].total_balls;
   }
-  updateScore(false);
-  if (m_numBalls % 6 == 0 && !m_isWide && m_levelState != LS_WICKET) m_overEndPending = true;
+  updateScore(ball);
+  if (m_numBalls % 6 == 0 && !ball.isWide() && m_levelState != LS_WICKET) m_overEndPending = true;
   return m_numBalls / 6;
 }
 
 // ---- Runs ---------------------------------------------------------------------------------------------
 
 int GameLayer_Cric::creditedRuns(int runs) const {
-  if (addOnOn(kAddOnRuns15x) || myPowerup.type == kPowerupRuns15x)
+  if (addOnOn(ADDON_RUNS_15X) || myPowerup.type == POWERUP_RUNS_15X)
     return static_cast<int>(static_cast<float>(runs) * 1.5f);
   return runs;
 }
@@ -119,9 +108,9 @@ void GameLayer_Cric::UpdateRunsBy(int runs) {
     if (m_wicket >= 0 && m_wicket <= 4) {
       PlayScoreData& bat = myPlayScoreData[m_wicket];
       bat.total_runs += credited;
-      const int best = g->getMatchRecords(kRecordBestInnings);
-      if (bat.total_runs > best) g->updateMatchRecords(kRecordBestInnings, bat.total_runs - best);
-      if (myPowerup.type == 0) {
+      const int best = g->getMatchRecords(MR_BEST_INNINGS);
+      if (bat.total_runs > best) g->updateMatchRecords(MR_BEST_INNINGS, bat.total_runs - best);
+      if (myPowerup.type == POWERUP_NONE) {
         if (credited == 4 || credited == 6)
           bat.m_boundaryRun += credited;
         else
@@ -135,7 +124,7 @@ void GameLayer_Cric::UpdateRunsBy(int runs) {
     countChallengeRuns(runs, credited);
   }
 
-  g->updateMatchRecords(kRecordRuns, credited);
+  g->updateMatchRecords(MR_RUNS, credited);
   m_curScore += credited;
   runs_in_over += credited;
 }
@@ -149,9 +138,9 @@ void GameLayer_Cric::countMilestones(PlayScoreData& bat) {
     if (bat.total_runs < kBandRuns[band]) continue;
     if (!*bandDone[band]) {
       *bandDone[band] = true;
-      g->updateMatchRecords(kRecordFirstBand + band, 1);
+      g->updateMatchRecords(MR_BAND_100 + band, 1);
       // The innings moves up from the band below (which it was counted in, if at all).
-      if (band > 0 && *bandDone[band - 1]) g->updateMatchRecords(kRecordFirstBand + band - 1, -1);
+      if (band > 0 && *bandDone[band - 1]) g->updateMatchRecords(MR_BAND_100 + band - 1, -1);
     }
     break;
   }
@@ -175,31 +164,33 @@ void GameLayer_Cric::countMilestones(PlayScoreData& bat) {
 
 // ---- Score display and the ball indicator --------------------------------------------------------------
 
-void GameLayer_Cric::updateScore(bool) {
+void GameLayer_Cric::updateScore(bool) { updateScore(m_ballOutcome); }
+
+void GameLayer_Cric::updateScore(const BallOutcome& ball) {
   updateScoreLabels();
   if (m_wicket >= 0 && m_wicket <= 4) updatePlayerScore(m_wicket);
 
-  const int slot = m_isWide ? m_numBalls % 6 : std::max(m_numBalls - 1, 0) % 6;
+  const int slot = ball.isWide() ? m_numBalls % 6 : std::max(m_numBalls - 1, 0) % 6;
   if (runs_for_ball[slot] == -1) runs_for_ball[slot] = 0;
   if (boundries_on_ball[slot] == -1) boundries_on_ball[slot] = 0;
-  if (m_isWide) {
+  if (ball.isWide()) {
     runs_for_ball[slot] += 1;
     setBallScoreText(slot, "Wd");
-  } else if (m_stumpsBroken && m_stumpsBroken->isVisible()) {
+  } else if (ball.isWicket()) {
     setBallScoreText(slot, "W");
   } else {
-    runs_for_ball[slot] += m_ballRuns;
+    runs_for_ball[slot] += ball.runs;
     char text[16];
     std::snprintf(text, sizeof text, "%d", runs_for_ball[slot]);
     setBallScoreText(slot, text);
-    if (m_ballRuns == 4 || m_ballRuns == 6) boundries_on_ball[slot] += m_ballRuns;
+    if (ball.isBoundary()) boundries_on_ball[slot] += ball.runs;
   }
 
   checkChallangePopup();
 
   // The end-of-over checks run once per over, on the legal ball that completes it. (A wide
   // after the fifth ball also lands in the sixth slot; the over is not over then.)
-  if (slot == 5 && !m_isWide && m_numBalls > 0 && m_numBalls % 6 == 0) endOfOverChecks();
+  if (slot == 5 && !ball.isWide() && m_numBalls > 0 && m_numBalls % 6 == 0) endOfOverChecks();
 }
 
 void GameLayer_Cric::endOfOverChecks() {
@@ -210,22 +201,22 @@ void GameLayer_Cric::endOfOverChecks() {
   m_overChecksDone = overs;
 
   // The 1.5x add-on covers the first three overs.
-  if (addOnOn(kAddOnRuns15x) && overs > 2) {
-    g->setBoolForKey(keys::GDS_iSpend_isOn(kAddOnRuns15x), false);
-    if (m_addonIcons[kAddOnRuns15x]) m_addonIcons[kAddOnRuns15x]->setColor(engine::Color3B(80, 80, 80));
+  if (addOnOn(ADDON_RUNS_15X) && overs > 2) {
+    g->setBoolForKey(keys::GDS_iSpend_isOn(ADDON_RUNS_15X), false);
+    if (m_addonIcons[ADDON_RUNS_15X]) m_addonIcons[ADDON_RUNS_15X]->setColor(engine::Color3B(80, 80, 80));
   }
 
   if (!isPWShownFirstTime) {
     checkForSpMoments(0);
     return;
   }
-  if (myPowerup.type == 0) {
+  if (myPowerup.type == POWERUP_NONE) {
     if (overs - myPowerup.lastOver > 4) checkForSpMoments(0);
     return;
   }
   // A power-up granted at the end of one over is in force for exactly the next one.
   myPowerup.lastOver = overs;
-  myPowerup.type = 0;
+  myPowerup.type = POWERUP_NONE;
   if (m_powerUpIcon) {
     m_powerUpIcon->removeFromParent();
     m_powerUpIcon = nullptr;
@@ -234,7 +225,7 @@ void GameLayer_Cric::endOfOverChecks() {
 
 void GameLayer_Cric::checkForSpMoments(int) {
   GameManager* g = gm();
-  if (g->isChallengeWithFriend || addOnOn(kAddOnRuns15x)) return;
+  if (g->isChallengeWithFriend || addOnOn(ADDON_RUNS_15X)) return;
 
   if (spinwheel::isSpecialOver(boundries_on_ball)) {
     isPWShownFirstTime = true;

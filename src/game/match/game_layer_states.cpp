@@ -6,10 +6,6 @@
 #include "game/manager/game_manager.h"
 #include "game/match/game_layer_cric.h"
 
-namespace {
-GameManager* gm() { return GameManager::sharedGameManager(); }
-}  // namespace
-
 void GameLayer_Cric::SetLevelState(const int& state) {
   const int previous = m_levelState;
   m_levelState = state;
@@ -60,6 +56,7 @@ void GameLayer_Cric::enterNewBall() {
   m_ballOffScreen = false;
   updateScoreLabels();
   m_ballRuns = 0;
+  m_ballOutcome = BallOutcome{};
   showStumps(true);
   setKeeperFrame(1);
   hideShotPanelNow();
@@ -124,23 +121,24 @@ void GameLayer_Cric::stepBallHit() {
     m_bowlerFrameTimer = 2;
   }
   --m_stateTimer;
-  if (m_stateTimer == 10 && (m_ballRuns == 4 || m_ballRuns == 6)) showShotInfo(m_ballRuns == 4 ? 3 : 4);
+  const BallOutcome ball = m_ballOutcome;
+  if (m_stateTimer == 10 && ball.isBoundary()) showShotInfo(ball.runs == 4 ? SHOT_INFO_FOUR : SHOT_INFO_SIX);
   if (m_stateTimer < 1) {
-    UpdateRunsBy(m_ballRuns);
-    UpdateOver();
+    UpdateRunsBy(ball.runs);
+    UpdateOver(ball);
     SetLevelState(LS_BALL_DONE);
   }
 }
 
 void GameLayer_Cric::enterBallMissed() {
   m_stateTimer = 50;
-  if (m_isWide) showShotInfo(6);
+  if (m_ballOutcome.isWide()) showShotInfo(SHOT_INFO_WIDE);
 }
 
 void GameLayer_Cric::stepBallMissed() {
   --m_stateTimer;
   if (m_stateTimer < 1) {
-    UpdateOver();
+    UpdateOver(m_ballOutcome);
     SetLevelState(LS_NEW_BALL);
   }
 }

@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "game/manager/game_manager.h"
-
 namespace {
 
 // Camera slot 0: behind the bowler's end, looking along +x, tilted down by about 11 degrees.
@@ -19,11 +17,9 @@ constexpr int kCameraMatrix[4][4] = {
 // The loops that grow a path stop at the last slot of the array whatever the numbers do.
 constexpr int kLastPathIndex = MatchCore::kMaxPathPoints - 1;
 
-GameManager* gm() { return GameManager::sharedGameManager(); }
-
 }  // namespace
 
-MatchCore::MatchCore() {
+MatchCore::MatchCore(MatchServices& services) : m_services(&services) {
   m_camera.matrix.Identity();
   m_camera2.matrix.Identity();
 }
@@ -34,16 +30,7 @@ void MatchCore::SetLevelState(const int& state) { m_levelState = state; }
 int MatchCore::UpdateOver() { return 0; }
 bool MatchCore::isWorldMirrored() const { return false; }
 void MatchCore::showBallTrail() {}
-void MatchCore::playMatchEffect(const std::string& file) { gm()->playEffect(file, false); }
-
-// ---- Helpers --------------------------------------------------------------------------------
-
-float MatchCore::frameWidth() { return gm()->frameSize.width; }
-float MatchCore::frameHeight() { return gm()->frameSize.height; }
-float MatchCore::scaledX(float v) { return gm()->getScaledX(v); }
-float MatchCore::scaledY(float v) { return gm()->getScaledY(v); }
-float MatchCore::scaledMix(float v) { return gm()->getScaledMix(v); }
-uint32_t MatchCore::randomNo() { return GameManager::getRandomNo(); }
+void MatchCore::playMatchEffect(const std::string& file) { m_services->playEffect(file); }
 
 // ---- Cameras and projection -----------------------------------------------------------------
 
@@ -157,7 +144,7 @@ void MatchCore::SetBowlingTrajectory(const int&, const int&) {
   const uint32_t first = randomNo();
   const uint32_t second = randomNo();
   int length, line;
-  if (myPowerup.type == 5) {
+  if (myPowerup.type == POWERUP_EASY_OVER) {
     length = 3;
     line = 4;
   } else {

@@ -6,51 +6,19 @@
 // members; keeping them free of the engine lets the ball physics run and be tested without a
 // scene.
 // Owns: every member by value (no pointers, nothing shared).
-// Depends on match/fx_math.h, match/game_camera.h, match/fx_layer_math.h and GameManager (its
-// random source, scale helpers, frame size and sound); never on the engine's nodes.
+// Depends on match/fx_math.h, match/game_camera.h, match/fx_layer_math.h, match/match_codes.h
+// and MatchServices (frame size, scaling, random numbers, sound; the game manager's unless a
+// test hands in its own); never on the engine nor on GameManager.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "game/match/ball_outcome.h"
 #include "game/match/fx_layer_math.h"
 #include "game/match/fx_math.h"
 #include "game/match/game_camera.h"
-
-/// The level state of the ball (`m_levelState`).
-enum LevelState : int {
-  LS_START = 0,
-  LS_NEW_BALL = 1,
-  LS_DELIVERY = 2,
-  LS_BALL_HIT = 3,
-  LS_BALL_MISSED = 4,
-  LS_BALL_DONE = 5,
-  LS_MATCH_WON = 6,
-  LS_MATCH_LOST = 7,
-  LS_OVER_END = 8,
-  LS_WICKET = 9,
-};
-
-/// The message screens laid over a match; the value is held in `ingame_msg_state` while shown.
-enum MsgScreenId : int {
-  MSG_MATCH_SETUP = 1,
-  MSG_RESTART = 2,
-  MSG_MATCH_WON = 3,
-  MSG_MATCH_OVER = 4,
-  MSG_OVER_UP = 5,
-  MSG_MILESTONE = 6,
-  MSG_SPIN_WHEEL = 7,
-  MSG_SCOREBOARD = 8,
-  MSG_MINI_CH_OFFER = 9,
-  MSG_MINI_CH_PASSED = 10,
-  MSG_MINI_CH_FAILED = 11,
-  MSG_NB_REVIEW = 12,
-  MSG_EXTRA_WICKET = 13,
-  MSG_ADDONS = 14,
-  MSG_PAUSED = 15,
-  MSG_OUT_OF_ENERGY = 16,
-  MSG_MATCH_SETUP_ADDONS = 17,
-};
+#include "game/match/match_codes.h"
 
 /// A projected point: integer screen pixels, origin top-left, y growing downwards.
 struct Point2D {
@@ -97,6 +65,27 @@ struct MiniChallenge {
   int progress = 0;
 };
 
+/// What the match's numbers take from the game around them: the frame size and the design
+/// scaling, random numbers and sound. The layer runs on the game manager's; a test can hand
+/// in its own.
+class MatchServices {
+ public:
+  virtual ~MatchServices() = default;
+  virtual float frameWidth() const = 0;
+  virtual float frameHeight() const = 0;
+  /// The 640 x 960 design's x, y and mixed scaling to the frame.
+  virtual float scaledX(float v) const = 0;
+  virtual float scaledY(float v) const = 0;
+  virtual float scaledMix(float v) const = 0;
+  /// An unsigned 32-bit random value (the game's random source).
+  virtual uint32_t randomNo() const = 0;
+  /// Plays a sound effect once (silent while the sound is off).
+  virtual void playEffect(const std::string& file) = 0;
+};
+
+/// The game manager's services (the manager is created on first use). Lives for the process.
+MatchServices& gameManagerServices();
+
 /// The engine-free half of the match layer. Every array index is kept inside its array: a
 /// path never grows past kMaxPathPoints points whatever the numbers do.
 class MatchCore : public FxLayerMath {
@@ -108,8 +97,9 @@ class MatchCore : public FxLayerMath {
   static constexpr int kBatsmanFrames = 54;
   static constexpr int kStanceAnim = 21;
 
-  /// Both camera matrices cleared; every other member at its initialiser.
-  MatchCore();
+  /// Both camera matrices cleared; every other member at its initialiser. `services` must
+  /// outlive the core (the game manager's by default).
+  explicit MatchCore(MatchServices& services = gameManagerServices());
   virtual ~MatchCore() = default;
   MatchCore(const MatchCore&) = delete;
   MatchCore& operator=(const MatchCore&) = delete;
@@ -127,16 +117,14 @@ class MatchCore : public FxLayerMath {
   /// Plays a sound effect once. Core: through GameManager too (silent with the sound off).
   virtual void playMatchEffect(const std::string& file);
 
-  // ---- Screen and random helpers (GameManager's) -------------------------------------------
+  // ---- Screen, random and sound (through the services handed in) --------------------------------
 
-  /// The manager's frame size, scale helpers and cryptographic random source (the manager
-  /// is created on first use).
-  static float frameWidth();
-  static float frameHeight();
-  static float scaledX(float v);
-  static float scaledY(float v);
-  static float scaledMix(float v);
-  static uint32_t randomNo();
+  float frameWidth() const { return m_services->frameWidth(); }
+  float frameHeight() const { return m_services->frameHeight(); }
+  float scaledX(float v) const { return m_services->scaledX(v); }
+  float scaledY(float v) const { return m_services->scaledY(v); }
+  float scaledMix(float v) const { return m_services->scaledMix(v); }
+  uint32_t randomNo() const { return m_services->randomNo(); }
 
   // ---- Cameras and projection --------------------------------------------------------------
 
@@ -212,8 +200,11 @@ class MatchCore : public FxLayerMath {
   bool HasBallPassed() const;
   /// Shot id blocks the ball back when it passes (2, 4, 5, 9, 11, 13).
   static bool IsBlockingShot(int id);
-  /// Builds the hit ball's path and decides its runs (`timed` is unused).
+  /// Builds the hit ball's path and decides its runs (`timed` is unused); settles the ball as
+  /// a hit for those runs.
   void HitBall(bool timed);
+  /// Settles how the ball in play ended (m_ballOutcome); m_ballRuns and m_isWide follow it.
+  void settleBall(const BallOutcome& ball);
   /// Direction centre and spread (degrees) of a hit by shot id.
   void HitDirection(int id, int& centre, int& spread) const;
   /// Runs of a hit by shot id for the draw r (0..9).
@@ -224,6 +215,9 @@ class MatchCore : public FxLayerMath {
 
   /// 1: every tick counts as one time unit.
   int LastFrameDuration() const { return 1; }
+
+  /// Not owned: the services handed in at construction.
+  MatchServices* m_services;
 
   // ======== Members (the layer's; the names are the system's) ==================================
 
@@ -306,6 +300,8 @@ class MatchCore : public FxLayerMath {
   bool m_ballBlocked = false;
   /// The ball ran out of path eight times without passing the bat: it counts as passed.
   bool m_ballRanOut = false;
+  /// How the ball in play ended, once settled (None until then and on every new ball).
+  BallOutcome m_ballOutcome;
 
   // innings
   int m_levelState = LS_START;
@@ -354,7 +350,7 @@ class MatchCore : public FxLayerMath {
   int m_energyRetryAction = -1;
   int m_batsmanColorChoice = 0;
   int m_bowlerColorChoice = 0;
-  /// The shot panel: kind shown (0 none, 3 four, 4 six, 5 out, 6 wide) and phase.
+  /// The shot panel: kind shown (ShotInfoKind) and phase (ShotInfoPhase).
   int m_shotInfoKind = 0;
   int m_shotInfoPhase = 4;
   /// Mini challenges.

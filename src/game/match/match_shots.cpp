@@ -349,6 +349,12 @@ int MatchCore::HitRuns(int id, int r) {
   }
 }
 
+void MatchCore::settleBall(const BallOutcome& ball) {
+  m_ballOutcome = ball;
+  m_ballRuns = ball.runs;
+  m_isWide = ball.isWide();
+}
+
 void MatchCore::HitBall(bool) {
   int centre = 0, spread = 30;
   HitDirection(m_shotType, centre, spread);
@@ -357,8 +363,7 @@ void MatchCore::HitBall(bool) {
   const Vec3 dir = Normalize(Vec3{Sin(angle), 0, Cos(angle)});
 
   const int r = static_cast<int>(randomNo() % 10);
-  m_ballRuns = r;
-  m_ballRuns = HitRuns(m_shotType, r);
+  settleBall(BallOutcome::hit(HitRuns(m_shotType, r)));
   playMatchEffect("hit.mp3");
 
   const FX m = ITOFX(static_cast<int>(scaledMix(800)));

@@ -18,8 +18,6 @@ namespace {
 constexpr const char* kFont = "fonts/Modern Grotesk.ttf";
 constexpr const char* kNoteRemoved = "FBLoginScreenRemoved";
 
-GameManager* gm() { return GameManager::sharedGameManager(); }
-
 }  // namespace
 
 const char* FBLoginScreen::powerUpPicture(int powerUp) {

@@ -12,6 +12,7 @@
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "game/manager/game_manager.h"
+#include "game/match/match_codes.h"
 #include "game/menus/screen_parts.h"
 #include "game/text_format.h"
 
@@ -23,7 +24,6 @@ constexpr const char* kNoteFriendList2 = "cppAfterFrndList2";
 constexpr const char* kNoteCoinsUpdated = "onCoinsUpdatedByBranchOrBee7";
 constexpr const char* kTimerKey = "timer";
 
-GameManager* gm() { return GameManager::sharedGameManager(); }
 engine::NotificationCenter& notes() { return engine::NotificationCenter::shared(); }
 
 }  // namespace
@@ -347,7 +347,7 @@ void GameSettingsLayer::cb_start(engine::Ref*) {
   } else {
     gm()->setQuickPlayPreset();
   }
-  gm()->updateMatchRecords(0, 1);
+  gm()->updateMatchRecords(MR_MATCHES_STARTED, 1);
   gm()->isChallengeWithFriend = false;
   SwitchToOther(STATE_INTRO_ANIM);
 }

@@ -36,8 +36,6 @@ const char* const kTexts[HelpLayer::kPageCount] = {
 // The versus page's text is long: it starts lower.
 constexpr int kLongTextPage = 2;
 
-GameManager* gm() { return GameManager::sharedGameManager(); }
-
 }  // namespace
 
 engine::Scene* HelpLayer::scene() {

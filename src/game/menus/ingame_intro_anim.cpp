@@ -38,8 +38,6 @@ constexpr float kFlashLightsY[] = {419, 355, 695, 1023, 1091, 427, 347, 691, 947
 constexpr float kFlashInterval = 0.1f;
 constexpr int kFlashMin = 2, kFlashMax = 6;
 
-GameManager* gm() { return GameManager::sharedGameManager(); }
-
 }  // namespace
 
 engine::Scene* IngameIntroAnim::scene(int type) {

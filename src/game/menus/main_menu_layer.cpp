@@ -31,7 +31,6 @@ constexpr const char* kLogoutPicture = "fb/fb_logout_button.png";
 constexpr int kDailyBonusStep = 25;
 constexpr int kDailyBonusDays = 5;
 
-GameManager* gm() { return GameManager::sharedGameManager(); }
 engine::NotificationCenter& notes() { return engine::NotificationCenter::shared(); }
 
 // A toggle state of one picture (pressed shows the same picture).

@@ -25,7 +25,6 @@ constexpr const char* kNoteInvite = "onFBInviteResponse";
 constexpr const char* kNoteCoinsUpdated = "onCoinsUpdatedByBranchOrBee7";
 constexpr const char* kTimerKey = "OutOfEnergy.timer";
 
-GameManager* gm() { return GameManager::sharedGameManager(); }
 engine::NotificationCenter& notes() { return engine::NotificationCenter::shared(); }
 
 engine::Label* labelTagged(engine::Node* layer, int tag) {
@@ -355,6 +354,9 @@ void OutOfEnergy::cb_back(engine::Ref*) {
 void OutOfEnergy::onKeyReleased(engine::KeyCode code, engine::Event* event) {
   BaseLayer::onKeyReleased(code, event);
   if (code != engine::KeyCode::Back) return;
+  // Modal: the screen under it (a match that keeps its listeners behind a message screen)
+  // must not take the same key press as well.
+  if (event) event->stopPropagation();
   if (buttonsBlocked() || isBee7BubbleAnimationOn()) return;
   GameManager* g = gm();
   g->playEffect("click.mp3", false);

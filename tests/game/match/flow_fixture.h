@@ -214,12 +214,12 @@ class FlowTest : public testsupport::ManagerTest {
       case Ball::Four:
       case Ball::Six:
         l->HitBall(true);
-        l->m_ballRuns = runsOf(outcome);
+        l->settleBall(BallOutcome::hit(runsOf(outcome)));
         l->SetLevelState(LS_BALL_HIT);
         break;
       case Ball::Wide:
         aimBall(offThePitch());
-        l->m_isWide = true;
+        l->settleBall(BallOutcome::wide());
         l->SetLevelState(LS_BALL_MISSED);
         break;
       case Ball::Dot:

@@ -45,7 +45,7 @@ TEST_F(FlowTest, QuickPlayEndsAtOnceWhenTheTargetIsPassedAndAfterTheBallWhenItIs
       l->SetLevelState(LS_BALL_MISSED);
     } else {
       l->HitBall(true);
-      l->m_ballRuns = flowtest::runsOf(c.ball);
+      l->settleBall(BallOutcome::hit(flowtest::runsOf(c.ball)));
       l->SetLevelState(LS_BALL_HIT);
     }
     const int scored = c.scoreBefore + flowtest::runsOf(c.ball);
@@ -117,7 +117,7 @@ TEST_F(FlowTest, TheOverEndShowsTheSummaryThenResetsTheOverAndChangesTheBowler) 
   const bool firstFast = l->m_bowlerType >= 2;
   playBalls({Ball::Four, Ball::Two, Ball::Wide, Ball::Dot, Ball::Six, Ball::Three});
   ASSERT_EQ(l->m_numBalls, 5);
-  const int overs = gm()->getMatchRecords(1);
+  const int overs = gm()->getMatchRecords(MR_OVERS);
 
   closeRoutineScreens = false;
   playBall(Ball::Two);
@@ -126,7 +126,7 @@ TEST_F(FlowTest, TheOverEndShowsTheSummaryThenResetsTheOverAndChangesTheBowler) 
   tickUntil(LS_OVER_END);
   ASSERT_EQ(gm()->ingame_msg_state, MSG_OVER_UP);
   EXPECT_FALSE(l->m_overEndPending);
-  EXPECT_EQ(gm()->getMatchRecords(1), overs + 1);
+  EXPECT_EQ(gm()->getMatchRecords(MR_OVERS), overs + 1);
   EXPECT_EQ(l->runs_in_over, 0) << "reset once the summary has read it";
   for (int i = 0; i < 6; ++i) {
     EXPECT_EQ(l->runs_for_ball[i], -1);
@@ -207,7 +207,7 @@ TEST_F(FlowTest, TheWicketGoesOnOnceWhetherTheTapOrTheTimerComesFirst) {
   tick(5);
   // The OUT panel is hidden by a tap: the next batsman comes in at once, and the wicket
   // timer running out later changes nothing.
-  l->m_shotInfoKind = 5;
+  l->m_shotInfoKind = SHOT_INFO_OUT;
   l->hideShotInfo2();
   l->continueAfterWicket();
   ASSERT_EQ(gm()->ingame_msg_state, MSG_NB_REVIEW);

@@ -113,17 +113,17 @@ TEST_F(FlowTest, MultipliedRunsSetTheWindowAndTheBoundaryCountersTheIndicatorSho
     quickPlay(10, 500, 5);
     GameLayer_Cric* l = enterMatch();
     ASSERT_NE(l, nullptr);
-    gm()->setBoolForKey(keys::GDS_iSpend_isOn(1), c.boost == AddOn);
-    gm()->setIntegerForKey(keys::GDS_iSpend(1), c.boost == AddOn ? 1 : 0);
+    gm()->setBoolForKey(keys::GDS_iSpend_isOn(ADDON_RUNS_15X), c.boost == AddOn);
+    gm()->setIntegerForKey(keys::GDS_iSpend(ADDON_RUNS_15X), c.boost == AddOn ? 1 : 0);
     l->cb_go(nullptr);
-    if (c.boost == PowerUp) l->myPowerup.type = 1;
-    const int runsBefore = gm()->getMatchRecords(2);
+    if (c.boost == PowerUp) l->myPowerup.type = POWERUP_RUNS_15X;
+    const int runsBefore = gm()->getMatchRecords(MR_RUNS);
 
     playBall(c.ball);
     EXPECT_EQ(l->m_curScore, c.credited);
     EXPECT_EQ(l->runs_in_over, c.credited);
     EXPECT_EQ(l->myPlayScoreData[0].total_runs, c.credited);
-    EXPECT_EQ(gm()->getMatchRecords(2) - runsBefore, c.credited);
+    EXPECT_EQ(gm()->getMatchRecords(MR_RUNS) - runsBefore, c.credited);
     EXPECT_FLOAT_EQ(l->m_timingWindow, c.window);
     EXPECT_EQ(l->myPlayScoreData[0].total4s, c.fours);
     EXPECT_EQ(l->myPlayScoreData[0].total6s, c.sixes);
@@ -136,15 +136,15 @@ TEST_F(FlowTest, TheAddOnIsUsedUpAtGoAndSwitchesOffAfterThreeOvers) {
   quickPlay(10, 5000, 5);
   GameLayer_Cric* l = enterMatch();
   ASSERT_NE(l, nullptr);
-  gm()->setBoolForKey(keys::GDS_iSpend_isOn(1), true);
-  gm()->setIntegerForKey(keys::GDS_iSpend(1), 2);
+  gm()->setBoolForKey(keys::GDS_iSpend_isOn(ADDON_RUNS_15X), true);
+  gm()->setIntegerForKey(keys::GDS_iSpend(ADDON_RUNS_15X), 2);
   l->cb_go(nullptr);
-  EXPECT_EQ(gm()->getIntegerForKey(keys::GDS_iSpend(1)), 1);
+  EXPECT_EQ(gm()->getIntegerForKey(keys::GDS_iSpend(ADDON_RUNS_15X)), 1);
 
   for (int over = 1; over <= 3; ++over) {
     for (int b = 0; b < 6; ++b) playBall(Ball::Two);
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_EQ(gm()->getBoolForKey(keys::GDS_iSpend_isOn(1)), over < 3) << "after over " << over;
+    EXPECT_EQ(gm()->getBoolForKey(keys::GDS_iSpend_isOn(ADDON_RUNS_15X)), over < 3) << "after over " << over;
   }
   EXPECT_EQ(l->m_curScore, 18 * 3) << "the third over is still played with the add-on";
   if (l->m_addonIcons[1]) {
@@ -223,17 +223,17 @@ TEST_F(FlowTest, InningsBandsMoveUpAndTheBestInningsIsKept) {
   l->myPlayScoreData[0].bonusRuns_c = 10;
   playBall(Ball::Four);
   EXPECT_TRUE(l->is100Done);
-  EXPECT_EQ(gm()->getMatchRecords(8), 1);
-  EXPECT_EQ(gm()->getMatchRecords(6), 100);
+  EXPECT_EQ(gm()->getMatchRecords(MR_BAND_100), 1);
+  EXPECT_EQ(gm()->getMatchRecords(MR_BEST_INNINGS), 100);
   playBall(Ball::Four);  // no second count for the same band
-  EXPECT_EQ(gm()->getMatchRecords(8), 1);
+  EXPECT_EQ(gm()->getMatchRecords(MR_BAND_100), 1);
 
   l->myPlayScoreData[0].total_runs = 498;
   playBall(Ball::Two);
   EXPECT_TRUE(l->is500Done);
-  EXPECT_EQ(gm()->getMatchRecords(8), 0);
-  EXPECT_EQ(gm()->getMatchRecords(9), 1);
-  EXPECT_EQ(gm()->getMatchRecords(6), 500);
+  EXPECT_EQ(gm()->getMatchRecords(MR_BAND_100), 0);
+  EXPECT_EQ(gm()->getMatchRecords(MR_BAND_500), 1);
+  EXPECT_EQ(gm()->getMatchRecords(MR_BEST_INNINGS), 500);
 
   // The next batsman starts below every band; the best innings stays.
   playBall(Ball::Bowled);
@@ -241,7 +241,7 @@ TEST_F(FlowTest, InningsBandsMoveUpAndTheBestInningsIsKept) {
   EXPECT_FALSE(l->is500Done);
   playBall(Ball::Six);
   EXPECT_EQ(l->myPlayScoreData[1].total_runs, 6);
-  EXPECT_EQ(gm()->getMatchRecords(6), 500);
+  EXPECT_EQ(gm()->getMatchRecords(MR_BEST_INNINGS), 500);
 }
 
 TEST_F(FlowTest, BatsmanLabelShowsNameRunsAndBalls) {
@@ -299,8 +299,8 @@ TEST_F(FlowTest, NoSpecialMomentInVersusOrUnderTheAddOn) {
     gm()->isChallengeWithFriend = versus;
     GameLayer_Cric* l = enterMatch();
     ASSERT_NE(l, nullptr);
-    gm()->setBoolForKey(keys::GDS_iSpend_isOn(1), !versus);
-    gm()->setIntegerForKey(keys::GDS_iSpend(1), versus ? 0 : 1);
+    gm()->setBoolForKey(keys::GDS_iSpend_isOn(ADDON_RUNS_15X), !versus);
+    gm()->setIntegerForKey(keys::GDS_iSpend(ADDON_RUNS_15X), versus ? 0 : 1);
     l->cb_go(nullptr);
     for (int i = 0; i < 6; ++i) playBall(Ball::Six);
     EXPECT_FALSE(l->isPWShownFirstTime);
@@ -312,7 +312,7 @@ TEST_F(FlowTest, APowerUpLastsExactlyTheNextOverEvenWithAWideAfterTheFifthBall) 
   GameLayer_Cric* l = startMatch();
   ASSERT_NE(l, nullptr);
   l->isPWShownFirstTime = true;
-  l->myPowerup.type = 1;
+  l->myPowerup.type = POWERUP_RUNS_15X;
   playBalls({Ball::Two, Ball::Two, Ball::Two, Ball::Two, Ball::Two, Ball::Wide});
   EXPECT_EQ(l->myPowerup.type, 1) << "the over is not over after a wide";
   playBall(Ball::Two);

@@ -146,7 +146,7 @@ TEST_F(HudTest, AFourKeepsTheMatchRunningASixAndADismissalPauseItUntilTheirAnima
     EXPECT_GT(ticksOver(20), 5u);
     // The OUT panel then waits for a tap (or the end of the wicket).
     if (c.kind == 5) {
-      EXPECT_EQ(layer->m_shotInfoPhase, 3);
+      EXPECT_EQ(layer->m_shotInfoPhase, SHOT_PHASE_WAITING);
     }
   }
 }
@@ -171,7 +171,7 @@ TEST_F(HudTest, AFoursCaptionEndsWhenTheScreenItBringsOpens) {
     layer->m_curScore = c.runsBefore < 0 ? layer->m_target - 1 : c.runsBefore;
     layer->myPlayScoreData[0].total_runs = c.batsmanRuns;
     layer->HitBall(true);
-    layer->m_ballRuns = 4;
+    layer->settleBall(BallOutcome::hit(4));
     layer->SetLevelState(LS_BALL_HIT);
     int framesWithCaption = 0;
     for (int i = 0; i < 200 && gm->ingame_msg_state == 0; ++i) {
@@ -196,7 +196,7 @@ TEST_F(HudTest, EveryThirdSixOfAnOverBringsTheStadiumCelebration) {
   startPlaying(Mode::QuickPlay);
   std::vector<AnimationType> seen;
   for (int six = 1; six <= 6; ++six) {
-    layer->showShotInfo(4);
+    layer->showShotInfo(SHOT_INFO_SIX);
     ASSERT_NE(animation(), nullptr);
     seen.push_back(animation()->getType());
     animation()->cb_skip(nullptr);
@@ -244,7 +244,7 @@ TEST_F(HudTest, TheOutAnimationNamesTheDismissedBatsmanNotTheOneComingIn) {
       layer->myPlayScoreData[c.wicketsAfter].total_runs = 0;
       layer->myPlayScoreData[c.wicketsAfter].total_balls = -1;
     }
-    layer->showShotInfo(5);
+    layer->showShotInfo(SHOT_INFO_OUT);
     ASSERT_NE(animation(), nullptr);
     const std::string line = hud::batsmanName(layer->cindex_batsman, dismissed) + ": " +
                              std::to_string(c.runs) + "(" + std::to_string(c.balls) + ")";
@@ -269,7 +269,7 @@ TEST_F(HudTest, AWideSlidesItsPanelInAndATapSlidesItAway) {
   for (int tag : {hud::kPanelHeaderTag, hud::kPanelRunsTag, hud::kPanelOutTag, hud::kPanelRectTag})
     EXPECT_NE(panel->getChildByTag(tag), nullptr) << tag;
 
-  layer->showShotInfo(6);
+  layer->showShotInfo(SHOT_INFO_WIDE);
   EXPECT_TRUE(layer->isShotInfoVisible());
   engine::Node* rect = panel->getChildByTag(hud::kPanelRectTag);
   EXPECT_TRUE(rect->isVisible());
@@ -278,21 +278,21 @@ TEST_F(HudTest, AWideSlidesItsPanelInAndATapSlidesItAway) {
     EXPECT_FALSE(panel->getChildByTag(tag)->isVisible()) << tag;
   step(0.5f);
   EXPECT_EQ(panel->getPosition(), engine::Vec2(0, 0));
-  EXPECT_EQ(layer->m_shotInfoPhase, 3);
+  EXPECT_EQ(layer->m_shotInfoPhase, SHOT_PHASE_WAITING);
 
   // A tap while it waits slides it away (phase 1), then it is gone (phase 4, kind 0).
   layer->hideShotInfo();
-  EXPECT_EQ(layer->m_shotInfoPhase, 1);
+  EXPECT_EQ(layer->m_shotInfoPhase, SHOT_PHASE_LEAVING);
   layer->hideShotInfo();  // a second tap on the way out changes nothing
-  EXPECT_EQ(layer->m_shotInfoPhase, 1);
+  EXPECT_EQ(layer->m_shotInfoPhase, SHOT_PHASE_LEAVING);
   step(0.5f);
-  EXPECT_EQ(layer->m_shotInfoPhase, 4);
-  EXPECT_EQ(layer->m_shotInfoKind, 0);
+  EXPECT_EQ(layer->m_shotInfoPhase, SHOT_PHASE_HIDDEN);
+  EXPECT_EQ(layer->m_shotInfoKind, SHOT_INFO_NONE);
   EXPECT_FALSE(panel->isVisible());
   EXPECT_EQ(panel->getPosition(), engine::Vec2(-w, 0));
   // With no kind shown a tap does nothing.
   layer->hideShotInfo();
-  EXPECT_EQ(layer->m_shotInfoPhase, 4);
+  EXPECT_EQ(layer->m_shotInfoPhase, SHOT_PHASE_HIDDEN);
 }
 
 TEST_F(HudTest, BigDigitsAreCutFromTheirStripAndSteppedByStyle) {

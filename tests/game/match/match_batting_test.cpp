@@ -284,7 +284,7 @@ TEST_F(MatchBattingTest, ABallThatWouldBowlTheBatsmanDoesNotWhenWideOrUnderPower
   const Case cases[] = {
       {"unguarded", [](GameLayer_Cric&) {}, true},
       {"wide", [](GameLayer_Cric& l) { l.m_isWide = true; }, false},
-      {"power-up 6", [](GameLayer_Cric& l) { l.myPowerup.type = 6; }, false},
+      {"power-up 6", [](GameLayer_Cric& l) { l.myPowerup.type = POWERUP_NOT_OUT; }, false},
   };
   for (uint64_t seed : {27, 34}) {
     for (const Case& c : cases) {

@@ -116,7 +116,7 @@ TEST_F(MatchCoreTest, SpinnerFlightIsAStraightLineAcrossThePitch) {
 }
 
 TEST_F(MatchCoreTest, PowerUpFiveAlwaysGivesLengthThreeAndLineFour) {
-  core->myPowerup.type = 5;
+  core->myPowerup.type = POWERUP_EASY_OVER;
   for (uint64_t seed = 1; seed <= 20; ++seed) {
     GameManager::useSeededRandomSources(seed);
     for (int kind = 0; kind < 4; ++kind) {

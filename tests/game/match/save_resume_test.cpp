@@ -91,7 +91,7 @@ TEST_F(SaveTest, SaveWritesEveryKeyOfTheTableWithItsType) {
   l->m_batsmanType = 5, l->runs_in_over = 6, l->m_curScore = 7, l->m_wicket = 3, l->m_numBalls = 9;
   l->m_bowlerType = 1, l->m_extraRuns = 11, l->m_wideRuns = 12, l->m_minutsTaken = 13;
   l->m_spinBowling = true, l->isExWDone = true, l->m_isRoundtheWicket = true;
-  l->myPowerup.type = 5, l->myPowerup.lastOver = 14, l->isPWShownFirstTime = true;
+  l->myPowerup.type = POWERUP_EASY_OVER, l->myPowerup.lastOver = 14, l->isPWShownFirstTime = true;
   l->is100Done = true, l->is500Done = false, l->is1000Done = true, l->is2000Done = false, l->is5000Done = true;
   l->errorCount = 15, l->index_nbr = 16, l->m_bolwer_index_fast = 1, l->m_bolwer_index_slow = 2;
   const char* texts[6] = {"4", "Wd", "W", "12", " ", "NB"};

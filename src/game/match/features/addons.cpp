@@ -13,8 +13,6 @@
 
 namespace {
 
-GameManager* gm() { return GameManager::sharedGameManager(); }
-
 constexpr int kIconTag = 111;
 constexpr int kTickTag = 222;
 constexpr int kPriceTag = 333;

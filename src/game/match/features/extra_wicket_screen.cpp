@@ -18,8 +18,6 @@
 
 namespace {
 
-GameManager* gm() { return GameManager::sharedGameManager(); }
-
 constexpr int kAddOnExtraWicket = 2;
 // Match record of completed overs.
 constexpr int kRecordOvers = 1;

@@ -16,7 +16,6 @@
 
 namespace {
 
-GameManager* gm() { return GameManager::sharedGameManager(); }
 engine::NotificationCenter& notes() { return engine::NotificationCenter::shared(); }
 
 constexpr const char* kNoteLoginStatus = "isFBLoggedInStatus";

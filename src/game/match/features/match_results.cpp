@@ -2,6 +2,7 @@
 
 #include "game/manager/game_manager.h"
 #include "game/manager/store_keys.h"
+#include "game/match/match_codes.h"
 #include "game/text_format.h"
 
 namespace {
@@ -94,7 +95,7 @@ MatchResult settleMatchWon(GameManager& gm, const InningsFigures& f, engine::Nod
   }
   r.rows.push_back(reward);
   r.heading = "lbl_you_win.png";
-  gm.updateMatchRecords(3, 1);
+  gm.updateMatchRecords(MR_MATCHES_WON, 1);
   return r;
 }
 
@@ -195,7 +196,7 @@ MatchResult settleMatchOver(GameManager& gm, const InningsFigures& f) {
     r.rows.push_back(
         {"Over(s)", formatText("%d.%d(%d)", f.numBalls / 6, f.numBalls % 6, f.maxBalls / 6)});
   }
-  gm.updateMatchRecords(4, 1);
+  gm.updateMatchRecords(MR_MATCHES_NOT_WON, 1);
   return r;
 }
 

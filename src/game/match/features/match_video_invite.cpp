@@ -22,8 +22,6 @@
 
 namespace {
 
-GameManager* gm() { return GameManager::sharedGameManager(); }
-
 constexpr const char* kNoteVideo = "onIncentVideoPlayed";
 constexpr const char* kNoteInvite = "onFBInviteResponse";
 constexpr int kInvitePopupTag = 95127;

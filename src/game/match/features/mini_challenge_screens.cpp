@@ -22,8 +22,6 @@ namespace mc = minichallenge;
 
 namespace {
 
-GameManager* gm() { return GameManager::sharedGameManager(); }
-
 const char* const kCaptionFont = "fonts/Eurostar Black Extended.ttf";
 const engine::Color3B kWhite = engine::Color3B::WHITE;
 // A challenge that is not counting yet shows grey.
@@ -51,7 +49,7 @@ void GameLayer_Cric::initChallange() {
   m_challengeBaseBalls = 0;
   // Only a tournament offers challenges; elsewhere the gap is never read, and the draw is
   // left out so the other modes' deliveries come from the same draws as without it.
-  if (g->playType == 1 && !g->isChallengeWithFriend) m_challengeGap = mc::drawGap([] { return randomNo(); });
+  if (g->playType == 1 && !g->isChallengeWithFriend) m_challengeGap = mc::drawGap([this] { return randomNo(); });
   m_challengeActive = false;
 }
 
@@ -110,7 +108,7 @@ void GameLayer_Cric::showChallangeMsg(engine::Ref*) {
     m_challengeAlertShadow->setScale(1.0f);
   }
   m_challengeIndex = 0;
-  current(*this) = mc::drawChallenge([] { return randomNo(); });
+  current(*this) = mc::drawChallenge([this] { return randomNo(); });
   addMsgScreen(MSG_MINI_CH_OFFER);
 }
 
@@ -207,7 +205,7 @@ void GameLayer_Cric::removeChallange() {
   dropNode(m_challengeBallsLabel);
   dropNode(m_challengePanel);
   m_challengeActive = false;
-  m_challengeGap = mc::drawGap([] { return randomNo(); });
+  m_challengeGap = mc::drawGap([this] { return randomNo(); });
   m_challengeBaseBalls = m_numBalls;
 }
 
@@ -239,7 +237,7 @@ void buildChallengeResult(GameLayer_Cric& layer, Layout& lay, bool won) {
   g->_FlurryWithEventParam("INGAME", "MINI_CH_RESULT", result);
   lay.standardPanel("CHALLENGE");
   const float top = lay.panelTop();
-  const uint32_t draw = GameLayer_Cric::randomNo();
+  const uint32_t draw = layer.randomNo();
   lay.label(won ? mc::passedText(draw) : mc::failedText(draw), 30, kWhite, 320, won ? top - 170 : top - 250, 3,
             480);
   if (won) lay.row({"Reward", intText(c.reward), true}, top - 380);

@@ -18,12 +18,6 @@
 #include "game/match/game_layer_hud.h"
 #include "game/menus/call_back_object.h"
 
-namespace {
-
-GameManager* gm() { return GameManager::sharedGameManager(); }
-
-}  // namespace
-
 namespace msg {
 
 int addOnPrice(int addon, bool tournament) {
@@ -93,7 +87,7 @@ void GameLayer_Cric::cb_play_again(engine::Ref*) {
   if (!buttonsLive(*this)) return;
   g->playEffect("click.mp3", false);
   g->_flurryLogEvent(g->playType == 1 ? "BTN_PLAY_AGAIN_TOURNAMENT" : "BTN_PLAY_AGAIN_QUICKPLAY");
-  g->updateMatchRecords(0, 1);
+  g->updateMatchRecords(MR_MATCHES_STARTED, 1);
   removeMsgScreen();
   unscheduleUpdate();
   engine::log("SwitchStateGS_INGAME1");
@@ -121,7 +115,7 @@ void GameLayer_Cric::cb_new_game(engine::Ref*) {
 
 void GameLayer_Cric::cb_replay(engine::Ref*) {
   GameManager* g = gm();
-  if (!buttonsLive(*this) || m_shotInfoKind != 0) return;
+  if (!buttonsLive(*this) || m_shotInfoKind != SHOT_INFO_NONE) return;
   g->playEffect("click.mp3", false);
   if (isEnergyLessThanRequired()) {
     m_energyRetryAction = 1;
@@ -133,7 +127,7 @@ void GameLayer_Cric::cb_replay(engine::Ref*) {
 
 void GameLayer_Cric::cb_score(engine::Ref*) {
   GameManager* g = gm();
-  if (!buttonsLive(*this) || m_shotInfoKind != 0) return;
+  if (!buttonsLive(*this) || m_shotInfoKind != SHOT_INFO_NONE) return;
   g->playEffect("click.mp3", false);
   addMsgScreen(MSG_SCOREBOARD);
 }
@@ -141,7 +135,7 @@ void GameLayer_Cric::cb_score(engine::Ref*) {
 void GameLayer_Cric::cb_pause(engine::Ref*) {
   ++pauseCount;  // every request, also those the guards turn away
   GameManager* g = gm();
-  if (!buttonsLive(*this) || m_shotInfoKind != 0) return;
+  if (!buttonsLive(*this) || m_shotInfoKind != SHOT_INFO_NONE) return;
   g->playEffect("click.mp3", false);
   addMsgScreen(MSG_PAUSED);
 }
@@ -162,7 +156,7 @@ void GameLayer_Cric::onOutOfEnergyRemoved(engine::Ref* object) {
     m_energyRetryAction = -1;
     g->ingame_msg_state = 0;
     if (cancelled)
-      resume();
+      resumeSchedulerAndActions();
     else
       cb_replay(nullptr);
   } else if (m_energyRetryAction == 0) {
@@ -174,10 +168,7 @@ void GameLayer_Cric::onOutOfEnergyRemoved(engine::Ref* object) {
 void GameLayer_Cric::SwitchToOther(int state) {
   GameManager* g = gm();
   engine::NotificationCenter::shared().removeObserver(this, "onIncentVideoPlayed");
-  for (const std::string& sheet : assets::allSheets()) {
-    engine::SpriteFrameCache::shared().removeSpriteFramesFromFile(assets::sheetPlist(sheet));
-    engine::TextureCache::shared().removeTextureForKey(assets::sheetTexture(sheet));
-  }
+  dropMatchSheets();
   g->SwitchState(state);
   if (state == STATE_MAIN_MENU && g->_showFullScreenAd("transition_from_game_to_mainmenu"))
     g->stopBackgroundMusic();

@@ -25,8 +25,6 @@
 
 namespace {
 
-GameManager* gm() { return GameManager::sharedGameManager(); }
-
 const engine::Color3B kWhite = engine::Color3B::WHITE;
 const engine::Color3B kGold{255, 168, 0};
 const engine::Color3B kOrange{255, 127, 0};
@@ -244,7 +242,7 @@ class Screens {
     const int gap = g->getIntegerForKey(keys::BallGapBetweenIngameAds);
     // A missing or zero gap would divide by zero: no over-end interstitial then.
     if (adsAllowed && gap > 0 && L.m_numBalls % gap == 0 &&
-        !g->getBoolForKey(keys::GDS_iSpend_isOn(0), keys::kAddOnDefaultOn)) {
+        !g->getBoolForKey(keys::GDS_iSpend_isOn(ADDON_NO_ADS), keys::kAddOnDefaultOn)) {
       g->setIntegerForKey(keys::isAd_After_halfcentury.name, 0);
       g->_showFullScreenAd("after_3_over");
     }
@@ -409,7 +407,9 @@ void GameLayer_Cric::addMsgScreen(int id) {
   // screen can come before the caption is done. It ends first (before the pause, since its end
   // resumes the match), so it neither covers the screen nor resumes play behind it.
   hud::endFourCaption(*this);
-  pause();
+  // Only the clock stops: the layer's touch and back-key listeners stay live, since the back
+  // key and the video banner of the screen go through them.
+  pauseSchedulerAndActions();
   g->ingame_msg_state = id;
 
   engine::Layer* screen = engine::Layer::create();
@@ -438,7 +438,7 @@ void GameLayer_Cric::addMsgScreen(int id) {
 void GameLayer_Cric::removeMsgScreen() {
   GameManager* g = gm();
   g->ingame_msg_state = 0;
-  resume();
+  resumeSchedulerAndActions();
 
   if (m_nbrFootAnim) {
     m_nbrFootAnim->setVisible(false);

@@ -30,8 +30,6 @@
 
 namespace {
 
-GameManager* gm() { return GameManager::sharedGameManager(); }
-
 const engine::Color3B kWhite = engine::Color3B::WHITE;
 
 // Design positions of the screen's parts (the panel spans y 160..780).

@@ -15,8 +15,6 @@
 
 namespace {
 
-GameManager* gm() { return GameManager::sharedGameManager(); }
-
 InningsFigures figuresOf(const GameLayer_Cric& l) {
   InningsFigures f;
   f.curScore = l.m_curScore;

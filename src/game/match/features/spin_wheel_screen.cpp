@@ -22,8 +22,6 @@
 
 namespace {
 
-GameManager* gm() { return GameManager::sharedGameManager(); }
-
 const char* const kLabelFont = "fonts/Modern Grotesk.ttf";
 const engine::Color3B kAmountColour{255, 222, 46};
 // Match record of the runs scored.
@@ -101,7 +99,7 @@ void GameLayer_Cric::loadWheel(engine::Sprite* wheel) {
   m_wheelResult = -1;
   if (!wheel) return;
   GameManager* g = gm();
-  spinwheel::fillSegments(wheelItems, [] { return randomNo(); });
+  spinwheel::fillSegments(wheelItems, [this] { return randomNo(); });
   const engine::Size ws = wheel->getContentSize();
   const engine::Vec2 centre(ws.width * 0.5f, ws.height * 0.5f);
   for (int i = 0; i < spinwheel::kSegments; ++i) {

@@ -33,7 +33,8 @@ class MsgScreensTest : public MatchScreenTest {
     for (int i = 0; i < frames; ++i) engine::Director::shared().stepFrame(0.04f);
     return layer->ticksRun() - before;
   }
-  void back() { layer->onKeyReleased(engine::KeyCode::Back, nullptr); }
+  /// The back key as the player presses it: through the view's input queue, one frame.
+  void back() { ASSERT_TRUE(backKey()); }
   OutOfEnergy* outOfEnergy() const {
     return dynamic_cast<OutOfEnergy*>(layer->getChildByTag(kOutOfEnergyTag));
   }
@@ -223,13 +224,18 @@ TEST_F(MsgScreensTest, TheBackKeyLeavesAnOpenOverlayAndTheOfferWallAlone) {
   back();
   EXPECT_EQ(gm->ingame_msg_state, 0);
   gm->isFBInviteInProgress = false;
-  // The out-of-energy layer is up: its own back key handles it, the match's does nothing.
+  // The out-of-energy layer is up: its own back key closes it and the match goes on; the
+  // match's back key does not take the same press (no pause screen comes with it).
   setEnergy(0);
   layer->cb_replay(nullptr);
   ASSERT_EQ(gm->ingame_msg_state, MSG_OUT_OF_ENERGY);
+  ASSERT_NE(outOfEnergy(), nullptr);
   back();
-  EXPECT_EQ(gm->ingame_msg_state, MSG_OUT_OF_ENERGY);
-  EXPECT_NE(outOfEnergy(), nullptr);
+  wait(0.7f);
+  EXPECT_EQ(outOfEnergy(), nullptr);
+  EXPECT_EQ(gm->ingame_msg_state, 0);
+  EXPECT_EQ(screen(), nullptr);
+  EXPECT_GT(ticksOver(5), 0u);
 }
 
 TEST_F(MsgScreensTest, HudButtonsDoNothingWhileTheShotPanelShowsAResult) {
@@ -242,7 +248,7 @@ TEST_F(MsgScreensTest, HudButtonsDoNothingWhileTheShotPanelShowsAResult) {
     layer->cb_replay(nullptr);
     EXPECT_EQ(gm->ingame_msg_state, 0);
   }
-  layer->m_shotInfoKind = 0;
+  layer->m_shotInfoKind = SHOT_INFO_NONE;
   layer->cb_pause(nullptr);
   EXPECT_EQ(gm->ingame_msg_state, MSG_PAUSED);
   back();
@@ -286,10 +292,10 @@ TEST_F(MsgScreensTest, AReplayShortOfEnergyGoesThroughTheOutOfEnergyLayer) {
   ASSERT_EQ(gm->ingame_msg_state, MSG_RESTART);
   hostSide->clearCalls();
   GameLayer_Cric* old = layer;
-  const int plays = gm->getMatchRecords(0);
+  const int plays = gm->getMatchRecords(MR_MATCHES_STARTED);
   EXPECT_TRUE(press("YES"));
   EXPECT_TRUE(called("analytics.logEvent(\"BTN_PLAY_AGAIN_QUICKPLAY\")"));
-  EXPECT_EQ(gm->getMatchRecords(0), plays + 1);
+  EXPECT_EQ(gm->getMatchRecords(MR_MATCHES_STARTED), plays + 1);
   EXPECT_EQ(gm->currentState, STATE_IN_GAME);
   settle();
   EXPECT_NE(gm->gameLayer, old);
@@ -448,8 +454,12 @@ TEST_F(MsgScreensTest, TheTwoSwatchesNeverShowTheSameTeam) {
       layer->m_batsmanSwatch->getPosition());
   const engine::Vec2 bowler = layer->m_bowlerSwatch->getParent()->convertToWorldSpace(
       layer->m_bowlerSwatch->getPosition());
+  // Taps where the swatches are drawn, through the input queue: each one steps its side.
   for (int i = 0; i < 30; ++i) {
-    layer->handleTap(i % 3 == 0 ? bowler : batsman);
+    const int before = i % 3 == 0 ? layer->m_bowlerColorChoice : layer->m_batsmanColorChoice;
+    ASSERT_TRUE(tapAtDesign(i % 3 == 0 ? bowler : batsman));
+    const int after = i % 3 == 0 ? layer->m_bowlerColorChoice : layer->m_batsmanColorChoice;
+    ASSERT_NE(after, before) << i;
     ASSERT_NE(layer->m_batsmanColorChoice, layer->m_bowlerColorChoice) << i;
     ASSERT_GE(layer->m_batsmanColorChoice, 0);
     ASSERT_LE(layer->m_batsmanColorChoice, 13);
@@ -478,7 +488,7 @@ TEST_F(MsgScreensTest, AddOnItemsBuySelectAndDeselect) {
   layer->cb_addon(runs);
   EXPECT_NE(layer->getChildByTag(kCoinShopTag), nullptr);
   EXPECT_TRUE(layer->isCoinPurchaseOn);
-  EXPECT_EQ(gm->getIntegerForKey(keys::GDS_iSpend(1)), 0);
+  EXPECT_EQ(gm->getIntegerForKey(keys::GDS_iSpend(ADDON_RUNS_15X)), 0);
   layer->getChildByTag(kCoinShopTag)->removeFromParent();
   layer->onCoinsInAppLayerRemoved(nullptr);
   EXPECT_FALSE(layer->isCoinPurchaseOn);
@@ -489,21 +499,21 @@ TEST_F(MsgScreensTest, AddOnItemsBuySelectAndDeselect) {
   layer->cb_addon(runs);
   EXPECT_EQ(gm->getMyVuduDarav(), 150);
   EXPECT_EQ(layer->coinLabel->getString(), "150");
-  EXPECT_EQ(gm->getIntegerForKey(keys::GDS_iSpend(1)), 1);
-  EXPECT_TRUE(gm->getBoolForKey(keys::GDS_iSpend_isOn(1)));
+  EXPECT_EQ(gm->getIntegerForKey(keys::GDS_iSpend(ADDON_RUNS_15X)), 1);
+  EXPECT_TRUE(gm->getBoolForKey(keys::GDS_iSpend_isOn(ADDON_RUNS_15X)));
   EXPECT_EQ(label->getString(), "Selected");
   EXPECT_TRUE(runs->getChildByTag(222)->isVisible());
   EXPECT_TRUE(called("FlurryWithEventParam(\"_ECONOMY\", \"_SPEND\", \"ADDON1_100\")"));
   // Pressed again: deselected without a refund, and selected once more.
   layer->cb_addon(runs);
-  EXPECT_FALSE(gm->getBoolForKey(keys::GDS_iSpend_isOn(1)));
+  EXPECT_FALSE(gm->getBoolForKey(keys::GDS_iSpend_isOn(ADDON_RUNS_15X)));
   EXPECT_EQ(label->getString(), "Tap to select");
   EXPECT_EQ(gm->getMyVuduDarav(), 150);
   layer->cb_addon(runs);
-  EXPECT_TRUE(gm->getBoolForKey(keys::GDS_iSpend_isOn(1)));
+  EXPECT_TRUE(gm->getBoolForKey(keys::GDS_iSpend_isOn(ADDON_RUNS_15X)));
   // GO uses it up.
   EXPECT_TRUE(press("GO"));
-  EXPECT_EQ(gm->getIntegerForKey(keys::GDS_iSpend(1)), 0);
+  EXPECT_EQ(gm->getIntegerForKey(keys::GDS_iSpend(ADDON_RUNS_15X)), 0);
 }
 
 // The screens' builder is gone once a screen is up: its buttons must still work when a
@@ -517,10 +527,10 @@ TEST_F(MsgScreensTest, BuilderMadeButtonsWorkWhenTappedWhereTheyAreDrawn) {
   ASSERT_NE(runs, nullptr);
   ASSERT_TRUE(tapNode(runs));
   EXPECT_EQ(gm->getMyVuduDarav(), 150);
-  EXPECT_TRUE(gm->getBoolForKey(keys::GDS_iSpend_isOn(1)));
+  EXPECT_TRUE(gm->getBoolForKey(keys::GDS_iSpend_isOn(ADDON_RUNS_15X)));
   EXPECT_EQ(dynamic_cast<engine::Label*>(runs->getChildByTag(333))->getString(), "Selected");
   ASSERT_TRUE(tapNode(runs));
-  EXPECT_FALSE(gm->getBoolForKey(keys::GDS_iSpend_isOn(1)));
+  EXPECT_FALSE(gm->getBoolForKey(keys::GDS_iSpend_isOn(ADDON_RUNS_15X)));
   ASSERT_TRUE(tapNode(button("GO")));
   EXPECT_EQ(gm->ingame_msg_state, 0);
 
@@ -552,7 +562,7 @@ TEST_F(MsgScreensTest, TournamentAddOnsAreOfferedAtTheirTournamentPrices) {
     EXPECT_NEAR(item->getPositionX(), gm->frameSize.width * (0.25f + 0.25f * k), 0.5f);
   }
   // An owned add-on reads "Tap to select".
-  gm->setIntegerForKey(keys::GDS_iSpend(2), 1);
+  gm->setIntegerForKey(keys::GDS_iSpend(ADDON_EXTRA_WICKET), 1);
   layer->removeMsgScreen();
   layer->addMsgScreen(MSG_ADDONS);
   EXPECT_EQ(dynamic_cast<engine::Label*>(screenMenu()->getChildByTag(2)->getChildByTag(333))->getString(),
@@ -699,7 +709,7 @@ TEST_F(MsgScreensTest, TheOverEndInterstitialFollowsTheBallGapAndTheNoAdsAddOn) 
   for (const auto& c : cases) {
     startPlaying(c.mode);
     gm->setIntegerForKey("BallGapBetweenIngameAds", c.gap);
-    gm->setBoolForKey(keys::GDS_iSpend_isOn(0), c.noAds);
+    gm->setBoolForKey(keys::GDS_iSpend_isOn(ADDON_NO_ADS), c.noAds);
     layer->m_numBalls = c.balls;
     hostSide->clearCalls();
     layer->addMsgScreen(MSG_OVER_UP);
@@ -811,11 +821,11 @@ TEST_F(MsgScreensTest, ResultScreensPayOnceAndOfferTheirButtons) {
     startPlaying(c.mode);
     layer->m_curScore = 30;
     layer->m_numBalls = 18;
-    const int won = gm->getMatchRecords(3), over = gm->getMatchRecords(4);
+    const int won = gm->getMatchRecords(MR_MATCHES_WON), over = gm->getMatchRecords(MR_MATCHES_NOT_WON);
     layer->addMsgScreen(c.id);
     EXPECT_TRUE(hasText(screen(), c.heading));
-    EXPECT_EQ(gm->getMatchRecords(3), won + (c.id == MSG_MATCH_WON ? 1 : 0));
-    EXPECT_EQ(gm->getMatchRecords(4), over + (c.id == MSG_MATCH_OVER ? 1 : 0));
+    EXPECT_EQ(gm->getMatchRecords(MR_MATCHES_WON), won + (c.id == MSG_MATCH_WON ? 1 : 0));
+    EXPECT_EQ(gm->getMatchRecords(MR_MATCHES_NOT_WON), over + (c.id == MSG_MATCH_OVER ? 1 : 0));
     ASSERT_NE(button("MENU"), nullptr);
     EXPECT_EQ(button("NEW GAME") != nullptr, c.newGame);
     if (!c.newGame) {
@@ -835,12 +845,19 @@ TEST_F(MsgScreensTest, ATapOnAMessageScreensVideoBannerOpensItsLink) {
   banner->setPosition(engine::Vec2(320, 40));
   banner->setUserData(reinterpret_cast<void*>(static_cast<intptr_t>(2)));
   screen()->addChild(banner, 5);
+  // Taps where the player's finger lands, through the input queue: the banner opens its
+  // link; a tap beside it does not, nor one on the same spot once the screen is gone.
   hostSide->clearCalls();
-  EXPECT_TRUE(layer->tapOnMessageScreen(engine::Vec2(320, 40)));
+  ASSERT_TRUE(tapNode(banner));
   EXPECT_TRUE(called("openMyUrl(\"https://example.test/b2\")"));
-  EXPECT_FALSE(layer->tapOnMessageScreen(engine::Vec2(600, 600)));
+  hostSide->clearCalls();
+  ASSERT_TRUE(tapAtDesign(engine::Vec2(600, 600)));
+  EXPECT_FALSE(called("openMyUrl(\"https://example.test/b2\")"));
+  EXPECT_EQ(gm->ingame_msg_state, MSG_PAUSED);
   layer->removeMsgScreen();
-  EXPECT_FALSE(layer->tapOnMessageScreen(engine::Vec2(320, 40)));
+  hostSide->clearCalls();
+  ASSERT_TRUE(tapAtDesign(engine::Vec2(320, 40)));
+  EXPECT_FALSE(called("openMyUrl(\"https://example.test/b2\")"));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "game/hosted_fixture.h"
 #include "game/manager/store_keys.h"
 #include "game/match/features/match_results.h"
+#include "game/match/match_codes.h"
 
 using testsupport::HostedGameTest;
 
@@ -354,21 +355,21 @@ TEST_F(ResultsTest, VersusChaseLostOrTiedOrOffline) {
 
 TEST_F(ResultsTest, EveryResultCountsItsMatchRecord) {
   quickPlay(30);
-  const int won = gm->getMatchRecords(3);
+  const int won = gm->getMatchRecords(MR_MATCHES_WON);
   results::settleMatchWon(*gm, figures(30, 20, 0, 30), nullptr);
-  EXPECT_EQ(gm->getMatchRecords(3), won + 1);
-  const int over = gm->getMatchRecords(4);
+  EXPECT_EQ(gm->getMatchRecords(MR_MATCHES_WON), won + 1);
+  const int over = gm->getMatchRecords(MR_MATCHES_NOT_WON);
   results::settleMatchOver(*gm, figures(20, 30, 3, 30));
   versus(0, 10000);
   results::settleMatchOver(*gm, figures(20, 18, 3, 10000));
   versus(1, 41);
   results::settleMatchOver(*gm, figures(20, 18, 5, 41));
-  EXPECT_EQ(gm->getMatchRecords(4), over + 3);
+  EXPECT_EQ(gm->getMatchRecords(MR_MATCHES_NOT_WON), over + 3);
   gm->playType = 1;
   gm->isChallengeWithFriend = false;
-  const int tournament = gm->getMatchRecords(4);
+  const int tournament = gm->getMatchRecords(MR_MATCHES_NOT_WON);
   results::settleMatchOver(*gm, figures(20, 18, 5));
-  EXPECT_EQ(gm->getMatchRecords(4), tournament + 1);
+  EXPECT_EQ(gm->getMatchRecords(MR_MATCHES_NOT_WON), tournament + 1);
 }
 
 }  // namespace

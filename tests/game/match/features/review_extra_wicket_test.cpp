@@ -57,7 +57,7 @@ class ReviewTest : public MatchScreenTest {
   int hit(int runs) {
     if (!toDelivery()) return gm->ingame_msg_state;
     layer->HitBall(true);
-    layer->m_ballRuns = runs;
+    layer->settleBall(BallOutcome::hit(runs));
     layer->SetLevelState(LS_BALL_HIT);
     return settle();
   }

@@ -41,7 +41,7 @@ class WheelAndChallengeTest : public MatchScreenTest {
     EXPECT_TRUE(delivered) << "no delivery came (screen " << gm->ingame_msg_state << ")";
     if (!delivered) return gm->ingame_msg_state;
     layer->HitBall(true);
-    layer->m_ballRuns = runs;
+    layer->settleBall(BallOutcome::hit(runs));
     layer->SetLevelState(LS_BALL_HIT);
     tickUntil([&] {
       if (closeRoutineScreen()) return false;
@@ -202,7 +202,7 @@ TEST_F(WheelAndChallengeTest, AWheelEarnedUnderAMilestoneCardOpensWhenTheCardClo
   layer->myPlayScoreData[layer->m_wicket].total_runs = 46;
   ASSERT_TRUE(tickUntil([&] { return layer->m_levelState == LS_DELIVERY; }));
   layer->HitBall(true);
-  layer->m_ballRuns = 6;
+  layer->settleBall(BallOutcome::hit(6));
   layer->SetLevelState(LS_BALL_HIT);
   ASSERT_TRUE(tickUntil([&] { return gm->ingame_msg_state != 0; }, 200));
   ASSERT_EQ(gm->ingame_msg_state, MSG_MILESTONE);
@@ -468,7 +468,7 @@ TEST_F(ChallengeTest, ATapOnTheAlertWhileTheShotPanelShowsIsIgnored) {
   // A four's panel is up after the next hit: the alert keeps bouncing and the tap does nothing.
   ASSERT_TRUE(tickUntil([&] { return layer->m_levelState == LS_DELIVERY; }));
   layer->HitBall(true);
-  layer->m_ballRuns = 4;
+  layer->settleBall(BallOutcome::hit(4));
   layer->SetLevelState(LS_BALL_HIT);
   ASSERT_TRUE(tickUntil([&] { return layer->m_shotInfoKind != 0; }, 200));
   ASSERT_TRUE(tapNode(layer->m_challengeAlert));
