@@ -295,11 +295,7 @@ void GameSettingsLayer::timer(float) {
     }
     return;
   }
-  if (!countdown) return;
-  if (remaining == period)
-    countdown->setString("00:00");
-  else
-    countdown->setString(formatText("%.2ld:%.2ld", remaining / 60, remaining % 60));
+  if (countdown) countdown->setString(screenparts::refillCountdownText(remaining, period));
 }
 
 void GameSettingsLayer::update(float) {

@@ -297,11 +297,7 @@ void OutOfEnergy::timer(float) {
     }
     return;
   }
-  if (!countdown) return;
-  if (remaining == period)
-    countdown->setString("00:00");
-  else
-    countdown->setString(formatText("%.2ld:%.2ld", remaining / 60, remaining % 60));
+  if (countdown) countdown->setString(screenparts::refillCountdownText(remaining, period));
 }
 
 // ---- Offers -------------------------------------------------------------------------------------

@@ -2,8 +2,14 @@
 
 #include "engine/sprite.h"
 #include "game/manager/game_manager.h"
+#include "game/text_format.h"
 
 namespace screenparts {
+
+std::string refillCountdownText(long remaining, long period) {
+  if (remaining == period) return "00:00";
+  return formatText("%.2ld:%.2ld", remaining / 60, remaining % 60);
+}
 
 engine::Sprite* addBackdrop(engine::Node* screen) {
   GameManager* gm = GameManager::sharedGameManager();

@@ -4,12 +4,18 @@
 // Depends on: GameManager (frame size, scale helpers), the engine's sprite and node.
 #pragma once
 
+#include <string>
+
 namespace engine {
 class Node;
 class Sprite;
 }  // namespace engine
 
 namespace screenparts {
+
+/// The refill countdown as the energy screens show it: "00:00" at the very start of a
+/// period (`remaining` equal to the whole `period`), else minutes and seconds "%.2ld:%.2ld".
+std::string refillCountdownText(long remaining, long period);
 
 /// Adds "n_bg_common.jpg" to `screen`, centred on the frame and stretched to its height.
 /// Returns it; not owned (a child of `screen`).
