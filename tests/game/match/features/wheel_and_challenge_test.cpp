@@ -403,6 +403,27 @@ TEST_F(ChallengeTest, WonOnTheTenthCountedBallPaysTheReward) {
   EXPECT_EQ(gm->ingame_msg_state, 0);
 }
 
+TEST_F(ChallengeTest, AMilestoneCardOnTheWinningBallKeepsTheCardAwayButNotTheReward) {
+  offer();
+  accept(make(minichallenge::kRuns, 6, 10, 50));
+  ASSERT_EQ(hitNext(2), 0);  // starts it
+  // The winning six also takes the batsman past fifty: the milestone card opens first.
+  const int batsman = layer->m_wicket;
+  layer->myPlayScoreData[batsman].total_runs = 46;
+  const int coins = gm->getMyVuduDarav();
+  ASSERT_TRUE(tickUntil([&] { return layer->m_levelState == LS_DELIVERY; }));
+  layer->HitBall(true);
+  layer->m_ballRuns = 6;
+  layer->SetLevelState(LS_BALL_HIT);
+  ASSERT_TRUE(tickUntil([&] { return gm->ingame_msg_state != 0; }, 200));
+  EXPECT_EQ(gm->ingame_msg_state, MSG_MILESTONE);
+  EXPECT_FALSE(layer->m_challengeActive);
+  EXPECT_EQ(gm->getMyVuduDarav(), coins + 10 + 50) << "the milestone's 10 and the challenge's 50";
+  ASSERT_TRUE(tapNode(button("RESUME")));
+  frame();
+  EXPECT_NE(gm->ingame_msg_state, MSG_MINI_CH_PASSED) << "the card is not shown later";
+}
+
 TEST_F(ChallengeTest, BallsRunningOutLoseItWithNoReward) {
   offer();
   accept(make(minichallenge::kSixes, 2, 3, 25));
