@@ -38,10 +38,6 @@ constexpr int kReviewDecided = static_cast<int>(nbr::Phase::Decided);
 // Frames the bot waits for a rewarded video it asked for before it answers the review again.
 constexpr int kVideoWaitFrames = 180;
 
-constexpr int kWheelSpinTag = 2222;
-constexpr int kWheelReady = 1;
-constexpr int kWheelShowsResult = 3;
-
 // A press that has not changed anything after this many frames is made again.
 constexpr int kPressRetryFrames = 20;
 // Taps on a button that change nothing before the bot gives up on it.
@@ -169,10 +165,10 @@ ScreenAnswer answerFor(int screenId, const MatchSnapshot& s, bool leaving, std::
     case kPaused: return leaving ? press("END GAME") : press("RESUME");
     case kWheel: {
       ScreenAnswer a;
-      if (s.wheelState == kWheelReady) {
+      if (s.wheelState == WHEEL_READY) {
         a.kind = K::PressTag;
-        a.itemTag = kWheelSpinTag;
-      } else if (s.wheelState == kWheelShowsResult) {
+        a.itemTag = hud::kWheelSpinTag;
+      } else if (s.wheelState == WHEEL_SHOWS_RESULT) {
         a.kind = K::TapAnywhere;
       }
       return a;

@@ -59,11 +59,11 @@ class Watcher {
       ++seen.wheels;
       m_before = {coins, l->m_curScore, g->getMatchRecords(2), l->myPlayScoreData[batsman].bonusRuns};
     }
-    if (screen == MSG_SPIN_WHEEL && l->m_wheelState == spinwheel::kShowsResult && m_wheelState != spinwheel::kShowsResult) {
+    if (screen == MSG_SPIN_WHEEL && l->m_wheelState == WHEEL_SHOWS_RESULT && m_wheelState != WHEEL_SHOWS_RESULT) {
       ++seen.prizes;
       const WheelItem won = l->wheelItems[l->m_wheelResult];
-      const int coinsPaid = won.type == spinwheel::kCoins ? won.amount : 0;
-      const int runsGiven = won.type == spinwheel::kExtraRuns ? won.amount : 0;
+      const int coinsPaid = won.type == POWERUP_COINS ? won.amount : 0;
+      const int runsGiven = won.type == POWERUP_EXTRA_RUNS ? won.amount : 0;
       EXPECT_EQ(coins, m_before.coins + coinsPaid) << "kind " << won.type;
       EXPECT_EQ(g->getIntegerForKey(keys::GDS_MyVuduDarav), coins) << "the coins are in the store at once";
       EXPECT_EQ(l->myPlayScoreData[batsman].bonusRuns, m_before.bonus + coinsPaid) << "kind " << won.type;

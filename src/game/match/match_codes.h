@@ -78,6 +78,14 @@ enum PowerupKind : int {
   POWERUP_NOT_OUT = 6,
 };
 
+/// Where the spin wheel is (`m_wheelState`).
+enum WheelState : int {
+  WHEEL_IDLE = 0,
+  WHEEL_READY = 1,
+  WHEEL_SPINNING = 2,
+  WHEEL_SHOWS_RESULT = 3,
+};
+
 /// Indices of the per-mode match records (GameManager::matchRecords, "GDS_mr_%d_%d").
 enum MatchRecord : int {
   MR_MATCHES_STARTED = 0,
@@ -115,6 +123,11 @@ inline constexpr int kMsgMenuTag = 1000;
 inline constexpr int kDigitTag = 5050;
 inline constexpr int kBatsmanFlagTag = 111;
 inline constexpr int kBowlerFlagTag = 222;
+// on the spin wheel's screen: the wheel (the same number as the screen), SPIN (an item of the
+// screen's menu) and the footer's text
+inline constexpr int kWheelTag = 1111;
+inline constexpr int kWheelSpinTag = 2222;
+inline constexpr int kWheelResultTag = 3333;
 // the HUD's buttons
 inline constexpr int kScoreButtonTag = 11;
 inline constexpr int kReplayButtonTag = 12;

@@ -26,7 +26,6 @@ const char* const kCaptionFont = "fonts/Eurostar Black Extended.ttf";
 const engine::Color3B kWhite = engine::Color3B::WHITE;
 // A challenge that is not counting yet shows grey.
 const engine::Color3B kNotCounting{166, 166, 166};
-constexpr int kAddOnRuns15x = 1;
 
 MiniChallenge& current(GameLayer_Cric& l) { return l.m_challenges[l.m_challengeIndex]; }
 
@@ -60,7 +59,7 @@ void GameLayer_Cric::checkChallangePopup() {
   check.playType = g->playType;
   check.challengeActive = m_challengeActive;
   check.alertShown = m_challengeAlert && m_challengeAlert->isVisible();
-  check.runsAddOnOn = g->getBoolForKey(keys::GDS_iSpend_isOn(kAddOnRuns15x), keys::kAddOnDefaultOn);
+  check.runsAddOnOn = g->getBoolForKey(keys::GDS_iSpend_isOn(ADDON_RUNS_15X), keys::kAddOnDefaultOn);
   check.numBalls = m_numBalls;
   check.baseBalls = m_challengeBaseBalls;
   check.gap = m_challengeGap;

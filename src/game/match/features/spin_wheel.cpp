@@ -16,18 +16,18 @@ const char* const kTap = "\nTap to continue.";
 
 const char* segmentImage(int kind) {
   switch (kind) {
-    case kRunsX: return "wheel_item_1_5_xruns.png";
-    case kExtraRuns: return "wheel_item_extra_runs.png";
-    case kCoins: return "img_cric_coins.png";
-    case kEasyOver: return "wheel_item_easy_over.png";
-    case kGodMode: return "wheel_item_godmode.png";
+    case POWERUP_RUNS_15X: return "wheel_item_1_5_xruns.png";
+    case POWERUP_EXTRA_RUNS: return "wheel_item_extra_runs.png";
+    case POWERUP_COINS: return "img_cric_coins.png";
+    case POWERUP_EASY_OVER: return "wheel_item_easy_over.png";
+    case POWERUP_NOT_OUT: return "wheel_item_godmode.png";
     default: return "";
   }
 }
 
-bool lastsNextOver(int kind) { return kind == kRunsX || kind == kEasyOver || kind == kGodMode; }
+bool lastsNextOver(int kind) { return kind == POWERUP_RUNS_15X || kind == POWERUP_EASY_OVER || kind == POWERUP_NOT_OUT; }
 
-bool showsAmount(int kind) { return kind == kExtraRuns || kind == kCoins; }
+bool showsAmount(int kind) { return kind == POWERUP_EXTRA_RUNS || kind == POWERUP_COINS; }
 
 bool isSpecialOver(const int (&boundaries)[kSegments]) {
   int total = 0, fours = 0, sixes = 0, longestFours = 0, longestSixes = 0;
@@ -47,8 +47,8 @@ void fillSegments(WheelItem (&items)[kSegments], const Draw& draw) {
     WheelItem& item = items[i];
     item.type = kLayouts[layout][i];
     item.amount = 0;
-    if (item.type == kExtraRuns) item.amount = (draw() & 1u) ? 25 : 10;
-    if (item.type == kCoins) item.amount = (draw() & 1u) ? 200 : 100;
+    if (item.type == POWERUP_EXTRA_RUNS) item.amount = (draw() & 1u) ? 25 : 10;
+    if (item.type == POWERUP_COINS) item.amount = (draw() & 1u) ? 200 : 100;
   }
 }
 
@@ -73,28 +73,28 @@ int resultSegment(float angle) {
 Prize prizeFor(const WheelItem& item) {
   Prize p;
   switch (item.type) {
-    case kRunsX:
+    case POWERUP_RUNS_15X:
       p.text = formatText("%sYou will get %.2fx runs for next 6 balls.%s", kCongratulations,
                           static_cast<double>(kRunsMultiplier), kTapHere);
       p.event = "POWER_RUNX";
       p.itemValue = "POWER_RUNX";
       break;
-    case kExtraRuns:
+    case POWERUP_EXTRA_RUNS:
       p.text = formatText("%sYou got %d extra runs.%s", kCongratulations, item.amount, kTap);
       p.event = "POWER_EXTRA_RUNS";
       p.itemValue = formatText("POWER_EXTRA_RUNS_%d", item.amount);
       break;
-    case kCoins:
+    case POWERUP_COINS:
       p.text = formatText("%sYou got %d cric coins.%s", kCongratulations, item.amount, kTap);
       p.event = "POWER_EXTRA_BUNUS";
       p.itemValue = formatText("POWER_EXTRA_BUNUS_%d", item.amount);
       break;
-    case kEasyOver:
+    case POWERUP_EASY_OVER:
       p.text = formatText("%sNext over will be easy to play.%s", kCongratulations, kTap);
       p.event = "POWER_EASY_OVER";
       p.itemValue = "POWER_EASY_OVER";
       break;
-    case kGodMode:
+    case POWERUP_NOT_OUT:
       p.text = formatText("%sNo wicket for 6 balls.%s", kCongratulations, kTap);
       p.event = "POWER_GOD_MODE";
       p.itemValue = "POWER_GOD_MODE";
@@ -106,7 +106,7 @@ Prize prizeFor(const WheelItem& item) {
 
 OverEnd overEndStep(bool momentSeen, const Powerup& powerup, int overs) {
   if (!momentSeen) return OverEnd::LookForMoment;
-  if (powerup.type == kNone) return overs - powerup.lastOver > 4 ? OverEnd::LookForMoment : OverEnd::Nothing;
+  if (powerup.type == POWERUP_NONE) return overs - powerup.lastOver > 4 ? OverEnd::LookForMoment : OverEnd::Nothing;
   return OverEnd::EndPowerup;
 }
 

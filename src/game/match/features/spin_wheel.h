@@ -5,40 +5,25 @@
 // The match layer builds the screen from these and applies the prize to the innings; here
 // nothing touches a node, the store or the host, so every rule is tested without a scene.
 //
-// Owns nothing: constants, value types and free functions. Depends on the match's WheelItem
-// and Powerup records (game/match/match_core.h).
+// Owns nothing: constants, value types and free functions. Depends on the match's codes
+// (power-up kinds, game/match/match_codes.h) and its WheelItem and Powerup records
+// (game/match/match_core.h).
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
+#include "game/match/match_codes.h"
 #include "game/match/match_core.h"
 
 namespace spinwheel {
 
-/// Power-up kinds (the numbers are stored with a saved innings).
-enum Kind : int {
-  kNone = 0,
-  kRunsX = 1,       // 1.5 times the runs of every scoring ball of the next over
-  kExtraRuns = 2,   // runs added at once
-  kCoins = 3,       // VuduDarav added at once
-  kEasyOver = 5,    // the next over's deliveries are the fixed easy one
-  kGodMode = 6,     // the stumps cannot be hit out during the next over
-};
-
-/// `m_wheelState`.
-enum State : int { kIdle = 0, kReady = 1, kSpinning = 2, kShowsResult = 3 };
-
 inline constexpr int kSegments = 6;
 /// Segment kinds of the two layouts (layout = a random draw AND 1).
-inline constexpr int kLayouts[2][kSegments] = {{1, 2, 3, 5, 6, 3}, {1, 2, 3, 5, 2, 6}};
-
-// Tags on screen 7: the screen layer and the wheel on it share 1111; SPIN is item 2222 of
-// the screen's menu (1000); the footer's text label is 3333.
-inline constexpr int kWheelTag = 1111;
-inline constexpr int kSpinItemTag = 2222;
-inline constexpr int kResultLabelTag = 3333;
+inline constexpr int kLayouts[2][kSegments] = {
+    {POWERUP_RUNS_15X, POWERUP_EXTRA_RUNS, POWERUP_COINS, POWERUP_EASY_OVER, POWERUP_NOT_OUT, POWERUP_COINS},
+    {POWERUP_RUNS_15X, POWERUP_EXTRA_RUNS, POWERUP_COINS, POWERUP_EASY_OVER, POWERUP_EXTRA_RUNS, POWERUP_NOT_OUT}};
 
 /// Degrees a spin turns before the drawn segment: two full turns.
 inline constexpr float kFullTurns = 720.0f;

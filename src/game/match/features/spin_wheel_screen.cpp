@@ -24,8 +24,6 @@ namespace {
 
 const char* const kLabelFont = "fonts/Modern Grotesk.ttf";
 const engine::Color3B kAmountColour{255, 222, 46};
-// Match record of the runs scored.
-constexpr int kRecordRuns = 2;
 // The full-screen button's picture is laid over the backdrop this faint.
 constexpr uint8_t kTapButtonOpacity = 100;
 // The HUD icon of a power-up in force.
@@ -63,7 +61,7 @@ void buildSpinWheel(GameLayer_Cric& layer, Layout& lay) {
   engine::Sprite* wheel = engine::Sprite::create("sp_event_wheel.png");
   wheel->setPosition(lay.at(320, 480));
   lay.add(wheel, 3);
-  wheel->setTag(spinwheel::kWheelTag);
+  wheel->setTag(hud::kWheelTag);
   lay.sprite("sp_event_wheel_over.png", 320, 480, 4);
 
   lay.sprite("sp_event_footer.png", 320, 62, 2);
@@ -72,13 +70,13 @@ void buildSpinWheel(GameLayer_Cric& layer, Layout& lay) {
                                                 engine::TextHAlignment::Center);
   result->setPosition(lay.at(320, 62));
   lay.add(result, 5);
-  result->setTag(spinwheel::kResultLabelTag);
+  result->setTag(hud::kWheelResultTag);
 
   layer.loadWheel(wheel);
 
   engine::MenuItemImage* spin = engine::MenuItemImage::create(
       "btn_spin.png", "btn_spin_2.png", [l = &layer](engine::Ref* sender) { l->cb_spin_wheel(sender); });
-  spin->setTag(spinwheel::kSpinItemTag);
+  spin->setTag(hud::kWheelSpinTag);
   spin->setPosition(lay.at(320, 168));
   lay.menu()->addChild(spin);
 
@@ -95,7 +93,7 @@ void GameLayer_Cric::openSpinWheel() {
 }
 
 void GameLayer_Cric::loadWheel(engine::Sprite* wheel) {
-  m_wheelState = spinwheel::kReady;
+  m_wheelState = WHEEL_READY;
   m_wheelResult = -1;
   if (!wheel) return;
   GameManager* g = gm();
@@ -123,9 +121,9 @@ void GameLayer_Cric::cb_spin_wheel(engine::Ref*) {
   if (g->currentState != STATE_IN_GAME || isCoinPurchaseOn) return;
   g->playEffect("click.mp3", false);
   engine::Node* screen = wheelScreen(*this);
-  engine::Node* wheel = screen ? screen->getChildByTag(spinwheel::kWheelTag) : nullptr;
-  if (wheel && m_wheelState == spinwheel::kReady) {
-    m_wheelState = spinwheel::kSpinning;
+  engine::Node* wheel = screen ? screen->getChildByTag(hud::kWheelTag) : nullptr;
+  if (wheel && m_wheelState == WHEEL_READY) {
+    m_wheelState = WHEEL_SPINNING;
     const int k = static_cast<int>(randomNo() % spinwheel::kSegments);
     (void)randomNo();  // a second draw is taken and not used, as the wheel always has
     m_wheelAngle = spinwheel::spinAngle(k);
@@ -134,7 +132,7 @@ void GameLayer_Cric::cb_spin_wheel(engine::Ref*) {
         engine::CallFuncN::create([this](engine::Node* n) { rotationFinished(n); })));
   }
   if (engine::Node* menu = screen ? screen->getChildByTag(hud::kMsgMenuTag) : nullptr)
-    if (engine::Node* spin = menu->getChildByTag(spinwheel::kSpinItemTag)) spin->setOpacity(kSpunButtonOpacity);
+    if (engine::Node* spin = menu->getChildByTag(hud::kWheelSpinTag)) spin->setOpacity(kSpunButtonOpacity);
 }
 
 void GameLayer_Cric::rotationFinished(engine::Node*) {
@@ -146,22 +144,22 @@ void GameLayer_Cric::rotationFinished(engine::Node*) {
   const spinwheel::Prize prize = spinwheel::prizeFor(item);
 
   switch (item.type) {
-    case spinwheel::kExtraRuns:
-      myPowerup.type = spinwheel::kNone;
+    case POWERUP_EXTRA_RUNS:
+      myPowerup.type = POWERUP_NONE;
       myPowerup.lastOver = m_numBalls / 6;
       m_extraRuns += item.amount;
       m_curScore += item.amount;
       runs_in_over += item.amount;
-      g->updateMatchRecords(kRecordRuns, item.amount);
+      g->updateMatchRecords(MR_RUNS, item.amount);
       // The score behind the screen shows the gift at once.
       updateScoreLabels();
       break;
-    case spinwheel::kCoins: {
+    case POWERUP_COINS: {
       const int batsman = m_wicket < 0 ? 0 : (m_wicket > 4 ? 4 : m_wicket);
       myPlayScoreData[batsman].bonusRuns += item.amount;
       g->updateMyVuduDaravBy(this, item.amount);
       g->_FlurryWithEventParam("_ECONOMY", "_EARN", formatText("SP_WHEEL_%d", item.amount));
-      myPowerup.type = spinwheel::kNone;
+      myPowerup.type = POWERUP_NONE;
       myPowerup.lastOver = m_numBalls / 6;
       break;
     }
@@ -171,18 +169,18 @@ void GameLayer_Cric::rotationFinished(engine::Node*) {
   }
 
   if (engine::Node* screen = wheelScreen(*this))
-    if (auto* label = dynamic_cast<engine::Label*>(screen->getChildByTag(spinwheel::kResultLabelTag)))
+    if (auto* label = dynamic_cast<engine::Label*>(screen->getChildByTag(hud::kWheelResultTag)))
       label->setString(prize.text);
   if (!prize.event.empty()) g->_flurryLogEvent(prize.event);
   g->_FlurryWithEventParam("INGAME", "WHEEL_ITEM", prize.itemValue);
-  m_wheelState = spinwheel::kShowsResult;
+  m_wheelState = WHEEL_SHOWS_RESULT;
 }
 
 void GameLayer_Cric::wheelScreenTouched(engine::Ref*) {
   // Taps before the result is shown do nothing.
-  if (m_wheelState != spinwheel::kShowsResult) return;
+  if (m_wheelState != WHEEL_SHOWS_RESULT) return;
   gm()->playEffect("click.mp3", false);
-  m_wheelState = spinwheel::kIdle;
+  m_wheelState = WHEEL_IDLE;
   removeMsgScreen();
 }
 

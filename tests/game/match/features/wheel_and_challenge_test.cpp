@@ -79,15 +79,15 @@ class WheelAndChallengeTest : public MatchScreenTest {
 
   engine::Node* wheel() const {
     engine::Node* s = screen();
-    return s ? s->getChildByTag(spinwheel::kWheelTag) : nullptr;
+    return s ? s->getChildByTag(hud::kWheelTag) : nullptr;
   }
   engine::MenuItem* spinButton() const {
     engine::Menu* m = screenMenu();
-    return m ? dynamic_cast<engine::MenuItem*>(m->getChildByTag(spinwheel::kSpinItemTag)) : nullptr;
+    return m ? dynamic_cast<engine::MenuItem*>(m->getChildByTag(hud::kWheelSpinTag)) : nullptr;
   }
   std::string resultText() const {
     engine::Node* s = screen();
-    auto* l = s ? dynamic_cast<engine::Label*>(s->getChildByTag(spinwheel::kResultLabelTag)) : nullptr;
+    auto* l = s ? dynamic_cast<engine::Label*>(s->getChildByTag(hud::kWheelResultTag)) : nullptr;
     return l ? l->getString() : std::string();
   }
   /// Lets `seconds` of the wheel's turn go by in frames of 1/60 s.
@@ -141,7 +141,7 @@ TEST_F(WheelAndChallengeTest, SpinTurnsTheWheelOncePaysItsSegmentAndATapCloses) 
   tournamentAtLastBallOf({4, 4, 4, 4, 2});
   ASSERT_EQ(hitNext(2), MSG_SPIN_WHEEL);
   ASSERT_NE(wheel(), nullptr);
-  EXPECT_EQ(layer->m_wheelState, spinwheel::kReady);
+  EXPECT_EQ(layer->m_wheelState, WHEEL_READY);
   EXPECT_EQ(layer->m_wheelResult, -1);
   EXPECT_EQ(resultText(), "Hit Spin and wait for your reward...");
   // Six segments on the wheel, of one of the two layouts.
@@ -158,13 +158,13 @@ TEST_F(WheelAndChallengeTest, SpinTurnsTheWheelOncePaysItsSegmentAndATapCloses) 
   ASSERT_TRUE(tapAtDesign(engine::Vec2(320, 930)));
   ASSERT_TRUE(backKey());
   EXPECT_EQ(gm->ingame_msg_state, MSG_SPIN_WHEEL);
-  EXPECT_EQ(layer->m_wheelState, spinwheel::kReady);
+  EXPECT_EQ(layer->m_wheelState, WHEEL_READY);
 
   const int coins = gm->getMyVuduDarav();
   const int score = layer->m_curScore;
   hostSide->clearCalls();
   ASSERT_TRUE(tapNode(spinButton()));
-  EXPECT_EQ(layer->m_wheelState, spinwheel::kSpinning);
+  EXPECT_EQ(layer->m_wheelState, WHEEL_SPINNING);
   EXPECT_EQ(spinButton()->getOpacity(), 50);
   const float angle = layer->m_wheelAngle;
   const int k = static_cast<int>(angle - 720) / 60;
@@ -179,7 +179,7 @@ TEST_F(WheelAndChallengeTest, SpinTurnsTheWheelOncePaysItsSegmentAndATapCloses) 
   EXPECT_EQ(gm->ingame_msg_state, MSG_SPIN_WHEEL) << "a tap while it turns closes nothing";
 
   turn(spinwheel::spinSeconds(angle));
-  ASSERT_EQ(layer->m_wheelState, spinwheel::kShowsResult);
+  ASSERT_EQ(layer->m_wheelState, WHEEL_SHOWS_RESULT);
   EXPECT_FLOAT_EQ(wheel()->getRotation(), angle);
   EXPECT_EQ(layer->m_wheelResult, (7 - k) % 6) << "k " << k;
   const WheelItem won = layer->wheelItems[layer->m_wheelResult];
@@ -187,12 +187,12 @@ TEST_F(WheelAndChallengeTest, SpinTurnsTheWheelOncePaysItsSegmentAndATapCloses) 
   EXPECT_EQ(resultText(), prize.text);
   EXPECT_TRUE(called(eventWith("INGAME", "WHEEL_ITEM", prize.itemValue)));
   EXPECT_TRUE(called(event(prize.event)));
-  EXPECT_EQ(gm->getMyVuduDarav(), coins + (won.type == spinwheel::kCoins ? won.amount : 0));
-  EXPECT_EQ(layer->m_curScore, score + (won.type == spinwheel::kExtraRuns ? won.amount : 0));
+  EXPECT_EQ(gm->getMyVuduDarav(), coins + (won.type == POWERUP_COINS ? won.amount : 0));
+  EXPECT_EQ(layer->m_curScore, score + (won.type == POWERUP_EXTRA_RUNS ? won.amount : 0));
 
   ASSERT_TRUE(tapAtDesign(engine::Vec2(320, 930)));
   EXPECT_EQ(gm->ingame_msg_state, 0);
-  EXPECT_EQ(layer->m_wheelState, spinwheel::kIdle);
+  EXPECT_EQ(layer->m_wheelState, WHEEL_IDLE);
   EXPECT_EQ(screen(), nullptr);
 }
 
@@ -209,7 +209,7 @@ TEST_F(WheelAndChallengeTest, AWheelEarnedUnderAMilestoneCardOpensWhenTheCardClo
   ASSERT_TRUE(tapNode(button("RESUME")));
   frame();
   EXPECT_EQ(gm->ingame_msg_state, MSG_SPIN_WHEEL);
-  EXPECT_EQ(layer->m_wheelState, spinwheel::kReady);
+  EXPECT_EQ(layer->m_wheelState, WHEEL_READY);
   EXPECT_EQ(layer->m_numBalls, 6) << "the match waited for the wheel";
 }
 
@@ -248,7 +248,7 @@ TEST_F(WheelAndChallengeTest, EachPrizeIsPaidOrPutInForceForTheNextOver) {
     hostSide->clearCalls();
     ASSERT_TRUE(tapNode(spinButton()));
     turn(spinwheel::spinSeconds(layer->m_wheelAngle) + 0.1f);
-    ASSERT_EQ(layer->m_wheelState, spinwheel::kShowsResult) << c.item.type;
+    ASSERT_EQ(layer->m_wheelState, WHEEL_SHOWS_RESULT) << c.item.type;
     EXPECT_EQ(layer->myPowerup.type, c.powerup) << c.item.type;
     EXPECT_EQ(gm->getMyVuduDarav(), coins + c.coins) << c.item.type;
     EXPECT_EQ(layer->myPlayScoreData[0].bonusRuns, bonus + c.coins) << c.item.type;
@@ -271,15 +271,15 @@ TEST_F(WheelAndChallengeTest, EachPrizeIsPaidOrPutInForceForTheNextOver) {
 TEST_F(WheelAndChallengeTest, APowerUpLastsTheNextOverAndItsIconComesBackOnResume) {
   tournamentAtLastBallOf({4, 4, 4, 4, 2});
   ASSERT_EQ(hitNext(2), MSG_SPIN_WHEEL);
-  for (WheelItem& w : layer->wheelItems) w = WheelItem{spinwheel::kRunsX, 0};
+  for (WheelItem& w : layer->wheelItems) w = WheelItem{POWERUP_RUNS_15X, 0};
   ASSERT_TRUE(tapNode(spinButton()));
   turn(spinwheel::spinSeconds(layer->m_wheelAngle) + 0.1f);
   ASSERT_TRUE(tapAtDesign(engine::Vec2(320, 40)));
-  ASSERT_EQ(layer->myPowerup.type, spinwheel::kRunsX);
+  ASSERT_EQ(layer->myPowerup.type, POWERUP_RUNS_15X);
   ASSERT_NE(layer->m_powerUpIcon, nullptr);
   // The over summary comes after the wheel, and the over end saves the power-up.
   ASSERT_TRUE(tickUntil([&] { return gm->ingame_msg_state == MSG_OVER_UP; }));
-  EXPECT_EQ(gm->getIntegerForKey(keys::GDS_myPowerup_type), spinwheel::kRunsX);
+  EXPECT_EQ(gm->getIntegerForKey(keys::GDS_myPowerup_type), POWERUP_RUNS_15X);
   ASSERT_TRUE(tapNode(button("RESUME")));
 
   // Leave through the pause screen and come back to the saved innings.
@@ -292,7 +292,7 @@ TEST_F(WheelAndChallengeTest, APowerUpLastsTheNextOverAndItsIconComesBackOnResum
   enterMatch(Mode::Tournament);
   ASSERT_NE(layer, nullptr);
   ASSERT_TRUE(layer->m_matchResumed);
-  EXPECT_EQ(layer->myPowerup.type, spinwheel::kRunsX);
+  EXPECT_EQ(layer->myPowerup.type, POWERUP_RUNS_15X);
   ASSERT_NE(layer->m_powerUpIcon, nullptr);
   EXPECT_EQ(layer->m_powerUpIcon->getParent(), layer);
   EXPECT_EQ(layer->m_powerUpIcon->getOpacity(), 180);
@@ -413,7 +413,7 @@ TEST_F(ChallengeTest, AMilestoneCardOnTheWinningBallKeepsTheCardAwayButNotTheRew
   const int coins = gm->getMyVuduDarav();
   ASSERT_TRUE(tickUntil([&] { return layer->m_levelState == LS_DELIVERY; }));
   layer->HitBall(true);
-  layer->m_ballRuns = 6;
+  layer->settleBall(BallOutcome::hit(6));
   layer->SetLevelState(LS_BALL_HIT);
   ASSERT_TRUE(tickUntil([&] { return gm->ingame_msg_state != 0; }, 200));
   EXPECT_EQ(gm->ingame_msg_state, MSG_MILESTONE);
@@ -549,7 +549,7 @@ TEST_F(ChallengeTest, PicturesOfTheWheelTurningAndOfTheChallengeCards) {
     ASSERT_TRUE(picture("wheel_" + std::to_string(moment) + "_turning"));
   }
   turn(seconds / 5 + 0.1f);
-  ASSERT_EQ(layer->m_wheelState, spinwheel::kShowsResult);
+  ASSERT_EQ(layer->m_wheelState, WHEEL_SHOWS_RESULT);
   ASSERT_TRUE(picture("wheel_5_prize"));
   ASSERT_TRUE(tapAtDesign(engine::Vec2(320, 40)));
 
