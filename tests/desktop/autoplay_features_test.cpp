@@ -222,13 +222,7 @@ TEST_F(AutoplayFeatures, AResumeFromTheSaveAfterAWheelAndAChallengeContinuesTheS
   EXPECT_EQ(a.coinsBefore, left.coinsAfter) << "the coins carry over";
   EXPECT_GE(a.balls, left.balls);
   EXPECT_GE(a.runs, left.runs);
-  EXPECT_EQ(a.runs, b.runs);
-  EXPECT_EQ(a.balls, b.balls);
-  EXPECT_EQ(a.wickets, b.wickets);
-  EXPECT_EQ(a.screens, b.screens);
-  EXPECT_EQ(a.events, b.events);
-  EXPECT_EQ(a.coinsAfter, b.coinsAfter);
-  EXPECT_EQ(a.matchRecords, b.matchRecords);
+  autoplaywatch::expectSameInnings(a, b);
 }
 
 }  // namespace

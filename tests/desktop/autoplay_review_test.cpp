@@ -232,13 +232,7 @@ TEST_F(AutoplayReview, AResumeFromTheSaveAfterReviewsAndTheExtraWicketContinuesT
   EXPECT_TRUE(a.resumed);
   EXPECT_EQ(a.result, "innings_over");
   EXPECT_EQ(a.coinsBefore, left.coinsAfter) << "the coins carry over";
-  EXPECT_EQ(a.runs, b.runs);
-  EXPECT_EQ(a.balls, b.balls);
-  EXPECT_EQ(a.wickets, b.wickets);
-  EXPECT_EQ(a.screens, b.screens);
-  EXPECT_EQ(a.events, b.events);
-  EXPECT_EQ(a.coinsAfter, b.coinsAfter);
-  EXPECT_EQ(a.matchRecords, b.matchRecords);
+  autoplaywatch::expectSameInnings(a, b);
 }
 
 }  // namespace

@@ -43,4 +43,16 @@ inline desktop::AutoplayReport runWatched(desktop::RunnerOptions& options, const
   return bot.report();
 }
 
+/// Two resumes of one save played the same innings: the same runs, balls, wickets, screens,
+/// events, coins and match records.
+inline void expectSameInnings(const desktop::AutoplayReport& a, const desktop::AutoplayReport& b) {
+  EXPECT_EQ(a.runs, b.runs);
+  EXPECT_EQ(a.balls, b.balls);
+  EXPECT_EQ(a.wickets, b.wickets);
+  EXPECT_EQ(a.screens, b.screens);
+  EXPECT_EQ(a.events, b.events);
+  EXPECT_EQ(a.coinsAfter, b.coinsAfter);
+  EXPECT_EQ(a.matchRecords, b.matchRecords);
+}
+
 }  // namespace autoplaywatch
