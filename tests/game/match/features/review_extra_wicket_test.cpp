@@ -304,6 +304,29 @@ TEST_F(ReviewTest, TheInvitesOkayGrantsTheFreeReview) {
   EXPECT_EQ(coins(), 5000);
 }
 
+TEST_F(ReviewTest, TheBackKeyLeavesTheReviewAndWhileDecidingTheBatsmanIsOut) {
+  gm->setBoolForKey(keys::IS_BBR_FIRST_TIME.name, true);
+  ASSERT_NE(startPlaying(Mode::Tournament), nullptr);
+  // From the offer: as SKIP.
+  ASSERT_EQ(bowled(), MSG_NB_REVIEW);
+  hostSide->clearCalls();
+  ASSERT_TRUE(backKey());
+  EXPECT_TRUE(called(eventWith("INGAME", "NBR", "NBR_BACK_BUTTON")));
+  EXPECT_EQ(gm->ingame_msg_state, 0);
+  EXPECT_EQ(layer->m_wicket, 1);
+  // While the umpire decides: the decision goes with the screen, the coins stay spent.
+  ASSERT_EQ(bowled(), MSG_NB_REVIEW);
+  ASSERT_TRUE(tapNode(coinsBox()));
+  ASSERT_EQ(layer->m_nbrPhase, nbr::Phase::Deciding);
+  ASSERT_NE(layer->m_nbrFootAnim, nullptr);
+  ASSERT_TRUE(backKey());
+  EXPECT_EQ(gm->ingame_msg_state, 0);
+  EXPECT_EQ(layer->m_nbrFootAnim, nullptr);
+  waitForDecision();
+  EXPECT_EQ(layer->m_wicket, 2);
+  EXPECT_EQ(coins(), 4950);
+}
+
 // ---- Undoing on an over's first and sixth ball ----------------------------------------------------
 
 TEST_F(ReviewTest, NotOutOnTheSixthBallGivesTheOverBackWithNbAndEndsItOnce) {
@@ -409,6 +432,40 @@ TEST_F(ExtraWicketTest, GetPaysAThousandOnlyWithAtLeastAThousand) {
       EXPECT_EQ(layer->m_wicket, 1);
     }
   }
+}
+
+TEST_F(ExtraWicketTest, BackKeyOnThePaidOfferDeclinesItAndTheInningsEnds) {
+  oneWicketMatch();
+  go();
+  ASSERT_EQ(bowled(), MSG_EXTRA_WICKET);
+  hostSide->clearCalls();
+  ASSERT_TRUE(backKey());
+  EXPECT_TRUE(called(eventWith("INGAME", "EX_W", "EX_W_CANCELLED")));
+  EXPECT_EQ(layer->m_levelState, LS_MATCH_LOST);
+}
+
+TEST_F(ExtraWicketTest, AnOwnedAddOnShowsOnlyResumeIsSpentByTheOfferAndTheBackKeyTakesIt) {
+  oneWicketMatch();
+  gm->setIntegerForKey(keys::GDS_MyVuduDarav.name, 500);
+  ASSERT_TRUE(tapNode(screenMenu()->getChildByTag(2)));  // bought for 500 and switched on
+  ASSERT_EQ(coins(), 0);
+  go();
+  ASSERT_NE(layer->m_addonIcons[2], nullptr);
+  ASSERT_EQ(bowled(), MSG_EXTRA_WICKET);
+  EXPECT_TRUE(hasText(screen(), "You have an extra wicket\nSo continue the hitting..."));
+  EXPECT_TRUE(button("RESUME")->isVisible());
+  EXPECT_FALSE(button("GET")->isVisible());
+  EXPECT_FALSE(button("END GAME")->isVisible());
+  EXPECT_FALSE(gm->getBoolForKey(keys::GDS_iSpend_isOn(2))) << "spent by the offer";
+  EXPECT_EQ(layer->m_addonIcons[2]->getColor(), engine::Color3B(80, 80, 80));
+  EXPECT_TRUE(layer->isExWDone);
+  ASSERT_TRUE(backKey());
+  EXPECT_EQ(gm->ingame_msg_state, 0) << "the back key follows the RESUME shown";
+  EXPECT_EQ(layer->m_wicket, 0);
+  EXPECT_EQ(layer->m_levelState, LS_NEW_BALL);
+  EXPECT_EQ(coins(), 0);
+  ASSERT_EQ(bowled(), 0);
+  EXPECT_EQ(layer->m_levelState, LS_MATCH_LOST) << "after it the next last wicket ends the innings";
 }
 
 TEST_F(ExtraWicketTest, OnTheSixthBallTheOverStaysCountsOnceAndEndsOnce) {
