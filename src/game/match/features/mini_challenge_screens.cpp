@@ -93,7 +93,7 @@ void GameLayer_Cric::showChallangeAlert() {
 void GameLayer_Cric::showChallangeMsg(engine::Ref*) {
   GameManager* g = gm();
   // Ignored while a shot panel, an overlay or another screen is up: the alert keeps bouncing.
-  if (m_shotInfoKind != 0 || m_shotInfoPhase == 0 || g->currentState != STATE_IN_GAME || isCoinPurchaseOn ||
+  if (m_shotInfoKind != SHOT_INFO_NONE || m_shotInfoPhase == 0 || g->currentState != STATE_IN_GAME || isCoinPurchaseOn ||
       g->ingame_msg_state != 0)
     return;
   if (m_challengeAlert) {

@@ -491,7 +491,7 @@ TEST_F(ChallengeTest, ATapOnTheAlertWhileTheShotPanelShowsIsIgnored) {
   layer->HitBall(true);
   layer->settleBall(BallOutcome::hit(4));
   layer->SetLevelState(LS_BALL_HIT);
-  ASSERT_TRUE(tickUntil([&] { return layer->m_shotInfoKind != 0; }, 200));
+  ASSERT_TRUE(tickUntil([&] { return layer->m_shotInfoKind != SHOT_INFO_NONE; }, 200));
   ASSERT_TRUE(tapNode(layer->m_challengeAlert));
   EXPECT_EQ(gm->ingame_msg_state, 0);
   EXPECT_TRUE(layer->m_challengeAlert->isVisible());
