@@ -1,13 +1,17 @@
 #include "engine/store.h"
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/file_utils.h"
 #include "engine/log.h"
@@ -25,25 +29,92 @@ constexpr const char* kUpsert =
 constexpr const char* kDelete = "DELETE FROM kv WHERE key = ?1";
 constexpr const char* kSelectAll = "SELECT key, kind, value FROM kv";
 
+// Short: a commit runs at the end of a frame, and a failed one is retried a little later.
+constexpr int kBusyMillis = 100;
+// The last commit before closing may wait longer for another program's lock.
+constexpr int kCloseBusyMillis = 2000;
+
 bool pathExists(const std::string& path) {
   struct stat st;
   return ::lstat(path.c_str(), &st) == 0;
 }
 
-// Errors that say nothing about the file itself: another process holds a lock, or
-// memory ran out. Such a file is left where it is.
-bool isTransient(int rc) {
-  int primary = rc & 0xff;
-  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM ||
-         primary == SQLITE_INTERRUPT;
+// Something other than a file stands where the store file belongs.
+bool isNonFile(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
 }
 
-struct OpenError {
-  int rc = SQLITE_OK;
-  std::string what;
-};
+int primary(int rc) { return rc & 0xff; }
+
+std::string directoryOf(const std::string& path) {
+  auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// "file:" URI of a path, for the read-only fallback that ignores the journal's locks.
+std::string immutableUri(const std::string& path) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (unsigned char c : path) {
+    if (std::isalnum(c) || c == '/' || c == '.' || c == '_' || c == '-' || c == '~') {
+      uri.push_back(static_cast<char>(c));
+    } else {
+      uri.push_back('%');
+      uri.push_back(hex[c >> 4]);
+      uri.push_back(hex[c & 15]);
+    }
+  }
+  return uri + "?immutable=1";
+}
 
 }  // namespace
+
+std::string describeStoreError(int sqliteCode, int systemErrno) {
+  switch (primary(sqliteCode)) {
+    case SQLITE_FULL: return "the disk is full";
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return "the file is locked by another program";
+    case SQLITE_CORRUPT: return "the file is damaged";
+    case SQLITE_NOTADB: return "the file is not a database";
+    case SQLITE_NOMEM: return "out of memory";
+    default: break;
+  }
+  switch (systemErrno) {
+    case ENOSPC:
+    case EDQUOT: return "the disk is full";
+    case EACCES:
+    case EPERM: return "permission denied";
+    case EROFS: return "the file system is read-only";
+    case EMFILE:
+    case ENFILE: return "too many open files";
+    case ENOMEM: return "out of memory";
+    case EIO: return "an input/output error";
+    case ENOTDIR: return "a part of the path is not a directory";
+    case EISDIR: return "a directory stands in its place";
+    default: break;
+  }
+  switch (primary(sqliteCode)) {
+    case SQLITE_READONLY: return "the file is read-only";
+    case SQLITE_PERM:
+    case SQLITE_AUTH: return "permission denied";
+    case SQLITE_CANTOPEN: return "the file cannot be opened";
+    case SQLITE_IOERR: return "an input/output error";
+    default: return sqlite3_errstr(sqliteCode);
+  }
+}
+
+// Why an open failed; `damage` says the file itself is bad (and may be moved aside).
+struct Store::Failure {
+  int rc = SQLITE_OK;
+  int sysErrno = 0;
+  bool damage = false;
+  std::string step;
+  std::string detail;
+  std::string plain() const { return describeStoreError(rc, sysErrno); }
+  std::string full() const { return plain() + "; " + step + ": " + detail; }
+};
 
 Store& Store::shared() {
   // Never destroyed, so late users in other destructors stay safe; the pending writes are
@@ -63,7 +134,7 @@ Store::~Store() { close(); }
 // Reads and writes (memory)
 
 void Store::ensureOpen() {
-  if (m_opened) return;
+  if (m_mode != StoreMode::Closed) return;
   std::string dir = m_location.empty() ? FileUtils::shared().getWritablePath() : m_location;
   if (!dir.empty() && dir.back() != '/') dir.push_back('/');
   open(dir + kFileName);
@@ -136,12 +207,29 @@ void Store::removeKey(const std::string& key) {
 // ---------------------------------------------------------------------------
 // Commit
 
-void Store::flush() {
+void Store::notify(StoreEvent event) {
+  if (m_listener) m_listener(event, m_problem);
+}
+
+bool Store::flush() {
+  if (m_pending.empty()) return true;
+  if (!m_db && (!m_mayReopen || !reopenForWriting())) return false;
+  return commitPending();
+}
+
+void Store::commitFrame() {
   if (m_pending.empty()) return;
-  if (!m_db) {  // memory only: there is nowhere to write
-    m_pending.clear();
-    return;
+  if (m_commitFailing || !m_db) {
+    if (m_framesToRetry > 0) {
+      --m_framesToRetry;
+      return;
+    }
+    m_framesToRetry = kRetryFrames - 1;
   }
+  flush();
+}
+
+bool Store::commitPending() {
   int rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
   const char* step = "begin";
   if (rc == SQLITE_OK) {
@@ -186,105 +274,248 @@ void Store::flush() {
     step = "commit";
   }
   if (rc != SQLITE_OK) {
+    const int sysErrno = sqlite3_system_errno(m_db);
+    const std::string detail = sqlite3_errmsg(m_db);
     if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-    if (!m_commitFailing)
-      log("Store: could not save %zu change(s) to %s (%s failed: %s); will retry", m_pending.size(),
-          m_path.c_str(), step, sqlite3_errmsg(m_db));
-    m_commitFailing = true;
-    return;
+    m_problem = describeStoreError(rc, sysErrno);
+    if (!m_commitFailing) {
+      log("Store: could not save %zu change(s) to %s: %s (%s failed: %s); the game goes on, "
+          "keeps the changes and saves them as soon as it can",
+          m_pending.size(), m_path.c_str(), m_problem.c_str(), step, detail.c_str());
+      m_commitFailing = true;
+      m_framesToRetry = kRetryFrames - 1;
+      notify(StoreEvent::CommitFailing);
+    }
+    return false;
   }
-  if (m_commitFailing) log("Store: saving to %s works again", m_path.c_str());
-  m_commitFailing = false;
   m_pending.clear();
+  if (m_commitFailing) {
+    m_commitFailing = false;
+    m_problem.clear();
+    log("Store: saving to %s works again", m_path.c_str());
+    notify(StoreEvent::CommitRecovered);
+  }
+  return true;
 }
 
 // ---------------------------------------------------------------------------
 // Open and close
 
 bool Store::open(const std::string& path) {
-  if (m_opened) close();
-  m_opened = true;
+  if (m_mode != StoreMode::Closed) close();
   m_values.clear();
   m_pending.clear();
   m_commitFailing = false;
+  m_mayReopen = false;
+  m_heldElsewhere = false;
+  m_holderPid = 0;
+  m_framesToRetry = 0;
+  m_problem.clear();
+  m_path = path;
+  m_mode = StoreMode::MemoryOnly;
 
-  auto slash = path.rfind('/');
-  if (slash != std::string::npos && slash > 0) FileUtils::createDirectories(path.substr(0, slash));
-  if (openFile(path)) return true;
-  log("Store: cannot use %s; keeping values in memory only for this run", path.c_str());
-  return false;
-}
+  const std::string dir = directoryOf(path);
+  FileUtils::createDirectories(dir);
+  lockDirectory(path);
+  if (m_heldElsewhere) {
+    // Never two writers: read what is there and never write it.
+    const bool read = !openReadOnly(path);
+    m_mode = read ? StoreMode::ReadOnly : StoreMode::MemoryOnly;
+    m_problem = "another game";
+    if (m_holderPid > 0) m_problem += " (process " + std::to_string(m_holderPid) + ")";
+    m_problem += " is using the data directory " + dir;
+    log("Store: %s; this one only reads %s and saves nothing", m_problem.c_str(), path.c_str());
+    notify(read ? StoreEvent::OpenedReadOnly : StoreEvent::OpenedInMemory);
+    return false;
+  }
 
-bool Store::openFile(const std::string& path) {
+  std::optional<Failure> failure;
   for (int attempt = 0; attempt < 2; ++attempt) {
-    OpenError err;
-    int rc = sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    auto fail = [&](const char* what) {
-      err.rc = rc;
-      err.what = std::string(what) + ": " + (m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc));
-    };
-    if (rc != SQLITE_OK) {
-      fail("open");
-    } else {
-      // Short: a commit runs at the end of a frame, and a failed one is retried next frame.
-      sqlite3_busy_timeout(m_db, 100);
-      // journal_mode is the first statement to read the file header: a file that is not a
-      // database fails here.
-      if ((rc = sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr)) != SQLITE_OK) {
-        fail("journal mode");
-      } else if ((rc = sqlite3_exec(m_db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr)) !=
-                 SQLITE_OK) {
-        fail("synchronous");
-      } else {
-        sqlite3_stmt* check = nullptr;
-        rc = sqlite3_prepare_v2(m_db, "PRAGMA quick_check", -1, &check, nullptr);
-        if (rc == SQLITE_OK) rc = sqlite3_step(check);
-        if (rc == SQLITE_ROW) {
-          const unsigned char* txt = sqlite3_column_text(check, 0);
-          if (txt && std::strcmp(reinterpret_cast<const char*>(txt), "ok") == 0) {
-            rc = SQLITE_OK;
-          } else {
-            rc = SQLITE_CORRUPT;
-            err.rc = rc;
-            err.what = std::string("integrity check: ") + (txt ? reinterpret_cast<const char*>(txt) : "?");
-          }
-        } else {
-          fail("integrity check");
-        }
-        sqlite3_finalize(check);
-        if (rc == SQLITE_OK) {
-          if ((rc = sqlite3_exec(m_db, kSchema, nullptr, nullptr, nullptr)) != SQLITE_OK) {
-            fail("schema");
-          } else if ((rc = sqlite3_prepare_v2(m_db, kUpsert, -1, &m_upsert, nullptr)) != SQLITE_OK ||
-                     (rc = sqlite3_prepare_v2(m_db, kDelete, -1, &m_delete, nullptr)) != SQLITE_OK) {
-            fail("prepare");
-          } else if (!loadAll()) {
-            rc = sqlite3_errcode(m_db);
-            if (rc == SQLITE_OK || rc == SQLITE_DONE || rc == SQLITE_ROW) rc = SQLITE_CORRUPT;
-            fail("read");
-          }
-        }
-      }
-    }
-    if (rc == SQLITE_OK) {
-      m_path = path;
+    failure = openReadWrite(path);
+    if (!failure) {
+      m_mode = StoreMode::ReadWrite;
       return true;
     }
-    closeDb();
-    m_values.clear();
-    if (attempt > 0 || isTransient(err.rc) || !pathExists(path)) {
-      log("Store: cannot open %s (%s)", path.c_str(), err.what.c_str());
-      return false;
-    }
-    moveAside(path, err.what);
-    if (pathExists(path)) return false;  // could not move it: do not touch it further
+    // Only a bad file is moved aside, once; trouble around a good file leaves it alone.
+    if (!failure->damage || attempt > 0 || !pathExists(path) || !moveAside(path, failure->full()))
+      break;
+  }
+
+  m_problem = failure->plain();
+  if (!pathExists(path)) {
+    // Nothing saved yet, so nothing can be lost by writing later.
+    m_mayReopen = true;
+    log("Store: cannot create %s: %s (%s: %s); this run's changes are kept in memory and saved "
+        "once it can be written",
+        path.c_str(), m_problem.c_str(), failure->step.c_str(), failure->detail.c_str());
+    notify(StoreEvent::OpenedInMemory);
+  } else if (!failure->damage && !openReadOnly(path)) {
+    m_mode = StoreMode::ReadOnly;
+    m_mayReopen = true;
+    log("Store: cannot write %s: %s (%s: %s); the saved game was read and left as it is, and "
+        "changes are kept and saved once it can be written",
+        path.c_str(), m_problem.c_str(), failure->step.c_str(), failure->detail.c_str());
+    notify(StoreEvent::OpenedReadOnly);
+  } else {
+    // Unread, so writing it would replace the saved game with defaults: hands off this run.
+    log("Store: cannot read %s: %s (%s: %s); the file is left untouched, and this run starts on "
+        "defaults and saves nothing",
+        path.c_str(), m_problem.c_str(), failure->step.c_str(), failure->detail.c_str());
+    notify(StoreEvent::OpenedInMemory);
   }
   return false;
 }
 
-bool Store::loadAll() {
+std::optional<Store::Failure> Store::openReadWrite(const std::string& path) {
+  std::map<std::string, Value> values;
+  sqlite3* db = nullptr;
+  Failure f;
+  auto fail = [&](int rc, const char* step, bool damage) {
+    f.rc = rc;
+    f.sysErrno = db ? sqlite3_system_errno(db) : errno;
+    f.damage = damage || primary(rc) == SQLITE_CORRUPT || primary(rc) == SQLITE_NOTADB;
+    f.step = step;
+    f.detail = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    if (m_upsert) sqlite3_finalize(m_upsert);
+    if (m_delete) sqlite3_finalize(m_delete);
+    m_upsert = m_delete = nullptr;
+    if (db) sqlite3_close_v2(db);
+    return std::optional<Failure>(f);
+  };
+
+  if (isNonFile(path)) {
+    f.rc = SQLITE_CANTOPEN;
+    f.sysErrno = EISDIR;
+    f.damage = true;
+    f.step = "open";
+    f.detail = "not a regular file";
+    return f;
+  }
+  errno = 0;
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) return fail(rc, "open", false);
+  // SQLite quietly falls back to reading a file it may not write.
+  if (sqlite3_db_readonly(db, "main") == 1) {
+    rc = SQLITE_READONLY;
+    f.rc = rc;
+    f.sysErrno = EACCES;
+    f.step = "open";
+    f.detail = "opened read-only";
+    sqlite3_close_v2(db);
+    return f;
+  }
+  sqlite3_busy_timeout(db, kBusyMillis);
+  // journal_mode is the first statement to read the file header: a file that is not a
+  // database fails here.
+  if ((rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr)) != SQLITE_OK)
+    return fail(rc, "journal mode", false);
+  if ((rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr)) != SQLITE_OK)
+    return fail(rc, "synchronous", false);
+
+  sqlite3_stmt* check = nullptr;
+  rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_step(check);
+  if (rc != SQLITE_ROW) {
+    sqlite3_finalize(check);
+    return fail(rc, "integrity check", false);
+  }
+  const unsigned char* txt = sqlite3_column_text(check, 0);
+  const bool intact = txt && std::strcmp(reinterpret_cast<const char*>(txt), "ok") == 0;
+  std::string verdict = txt ? reinterpret_cast<const char*>(txt) : "?";
+  sqlite3_finalize(check);
+  if (!intact) {
+    fail(SQLITE_CORRUPT, "integrity check", true);
+    f.detail = verdict;
+    return f;
+  }
+  // From here a plain SQL error means the table is not the one this store writes.
+  auto schemaDamage = [](int code) { return primary(code) == SQLITE_ERROR; };
+  if ((rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr)) != SQLITE_OK)
+    return fail(rc, "schema", schemaDamage(rc));
+  if ((rc = sqlite3_prepare_v2(db, kUpsert, -1, &m_upsert, nullptr)) != SQLITE_OK ||
+      (rc = sqlite3_prepare_v2(db, kDelete, -1, &m_delete, nullptr)) != SQLITE_OK)
+    return fail(rc, "prepare", schemaDamage(rc));
+  if (!loadAll(db, values)) {
+    rc = sqlite3_errcode(db);
+    if (rc == SQLITE_OK || rc == SQLITE_DONE || rc == SQLITE_ROW) rc = SQLITE_CORRUPT;
+    return fail(rc, "read", schemaDamage(rc));
+  }
+  m_db = db;
+  m_values = std::move(values);
+  return std::nullopt;
+}
+
+std::optional<Store::Failure> Store::openReadOnly(const std::string& path) {
+  Failure f;
+  f.step = "read";
+  if (!pathExists(path)) {
+    f.rc = SQLITE_CANTOPEN;
+    f.sysErrno = ENOENT;
+    return f;
+  }
+  // First as usual; then, when the journal's index cannot be made (a read-only directory),
+  // as an unchanging file.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    sqlite3* db = nullptr;
+    const std::string name = attempt == 0 ? path : immutableUri(path);
+    const int flags = SQLITE_OPEN_READONLY | (attempt == 0 ? 0 : SQLITE_OPEN_URI);
+    int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
+    std::map<std::string, Value> values;
+    bool ok = false;
+    if (rc == SQLITE_OK) {
+      sqlite3_busy_timeout(db, kBusyMillis);
+      ok = loadAll(db, values);
+      // An empty file (or one without our table yet) has nothing to read.
+      if (!ok && sqlite3_errcode(db) == SQLITE_ERROR) ok = values.empty();
+      rc = sqlite3_errcode(db);
+    }
+    if (ok) {
+      sqlite3_close_v2(db);
+      m_values = std::move(values);
+      return std::nullopt;
+    }
+    f.rc = rc;
+    f.sysErrno = db ? sqlite3_system_errno(db) : 0;
+    f.detail = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    if (db) sqlite3_close_v2(db);
+  }
+  return f;
+}
+
+bool Store::reopenForWriting() {
+  if (m_heldElsewhere) return false;
+  if (m_lockFd < 0 && !lockDirectory(m_path)) {
+    if (m_heldElsewhere) {
+      m_mayReopen = false;
+      log("Store: another game took the data directory of %s; this run's changes stay unsaved",
+          m_path.c_str());
+    }
+    return false;
+  }
+  std::map<std::string, Value> kept = std::move(m_values);
+  std::optional<Failure> failure = openReadWrite(m_path);
+  if (failure) {
+    m_values = std::move(kept);
+    m_problem = failure->plain();
+    return false;
+  }
+  // What the file holds, with this run's changes on top.
+  for (const auto& [key, value] : m_pending) {
+    if (value)
+      m_values[key] = *value;
+    else
+      m_values.erase(key);
+  }
+  m_mode = StoreMode::ReadWrite;
+  m_mayReopen = false;
+  m_problem.clear();
+  log("Store: %s can be written again; saving the kept changes", m_path.c_str());
+  return true;
+}
+
+bool Store::loadAll(sqlite3* db, std::map<std::string, Value>& into) {
   sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(m_db, kSelectAll, -1, &st, nullptr) != SQLITE_OK) return false;
+  if (sqlite3_prepare_v2(db, kSelectAll, -1, &st, nullptr) != SQLITE_OK) return false;
   int rc;
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     const char* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
@@ -297,13 +528,13 @@ bool Store::loadAll() {
     // as absent.
     switch (static_cast<Kind>(kind)) {
       case Kind::Bool:
-        if (type == SQLITE_INTEGER) m_values[key] = Value(std::in_place_type<bool>, sqlite3_column_int64(st, 2) != 0);
+        if (type == SQLITE_INTEGER) into[key] = Value(std::in_place_type<bool>, sqlite3_column_int64(st, 2) != 0);
         break;
       case Kind::Int:
         if (type == SQLITE_INTEGER) {
           sqlite3_int64 v = sqlite3_column_int64(st, 2);
           if (v >= INT32_MIN && v <= INT32_MAX)
-            m_values[key] = Value(std::in_place_type<std::int32_t>, static_cast<std::int32_t>(v));
+            into[key] = Value(std::in_place_type<std::int32_t>, static_cast<std::int32_t>(v));
         }
         break;
       case Kind::Float:
@@ -312,16 +543,16 @@ bool Store::loadAll() {
           // SQLite stores NaN as NULL.
           double v = type == SQLITE_NULL ? std::nan("") : sqlite3_column_double(st, 2);
           if (static_cast<Kind>(kind) == Kind::Float)
-            m_values[key] = Value(std::in_place_type<float>, static_cast<float>(v));
+            into[key] = Value(std::in_place_type<float>, static_cast<float>(v));
           else
-            m_values[key] = Value(std::in_place_type<double>, v);
+            into[key] = Value(std::in_place_type<double>, v);
         }
         break;
       case Kind::Text:
         if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
           const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
           int tlen = sqlite3_column_bytes(st, 2);
-          m_values[key] = Value(std::in_place_type<std::string>, t ? std::string(t, static_cast<size_t>(tlen)) : std::string());
+          into[key] = Value(std::in_place_type<std::string>, t ? std::string(t, static_cast<size_t>(tlen)) : std::string());
         }
         break;
       default:
@@ -332,7 +563,7 @@ bool Store::loadAll() {
   return rc == SQLITE_DONE;
 }
 
-void Store::moveAside(const std::string& path, const std::string& why) {
+bool Store::moveAside(const std::string& path, const std::string& why) {
   std::string aside;
   for (int n = 1; n < 1000; ++n) {
     aside = path + ".corrupt-" + std::to_string(n);
@@ -341,13 +572,52 @@ void Store::moveAside(const std::string& path, const std::string& why) {
   if (std::rename(path.c_str(), aside.c_str()) != 0) {
     log("Store: %s is unreadable (%s) and could not be moved aside: %s", path.c_str(), why.c_str(),
         std::strerror(errno));
-    return;
+    return false;
   }
   // The journal belongs to the moved file; the shared-memory index is rebuilt from it.
   std::rename((path + "-wal").c_str(), (aside + "-wal").c_str());
   std::remove((path + "-shm").c_str());
   log("Store: %s is unreadable (%s); moved it to %s and starting with defaults", path.c_str(),
       why.c_str(), aside.c_str());
+  return true;
+}
+
+bool Store::lockDirectory(const std::string& path) {
+  if (m_lockFd >= 0) return true;
+  const std::string lockPath = path + kLockSuffix;
+  bool writable = true;
+  int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    // A directory we may not write: an existing lock can still be checked.
+    writable = false;
+    fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+  }
+  if (fd < 0) return false;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EWOULDBLOCK) {
+      m_heldElsewhere = true;
+      char text[32] = {};
+      if (::pread(fd, text, sizeof text - 1, 0) > 0) m_holderPid = std::strtol(text, nullptr, 10);
+    }
+    ::close(fd);
+    return false;
+  }
+  if (writable) {
+    char text[32];
+    const int n = std::snprintf(text, sizeof text, "%ld\n", static_cast<long>(::getpid()));
+    if (::ftruncate(fd, 0) == 0 && ::pwrite(fd, text, static_cast<size_t>(n), 0) != n) {
+      // The pid only makes the refusal message friendlier; the lock itself holds.
+    }
+  }
+  m_lockFd = fd;
+  return true;
+}
+
+void Store::unlockDirectory() {
+  if (m_lockFd < 0) return;
+  ::flock(m_lockFd, LOCK_UN);
+  ::close(m_lockFd);
+  m_lockFd = -1;
 }
 
 void Store::closeDb() {
@@ -358,17 +628,29 @@ void Store::closeDb() {
   m_db = nullptr;
 }
 
-void Store::close() {
-  if (!m_opened) return;
-  flush();
-  if (!m_pending.empty())
-    log("Store: %zu change(s) could not be saved to %s", m_pending.size(), m_path.c_str());
+std::size_t Store::close() {
+  if (m_mode == StoreMode::Closed) return 0;
+  if (!m_pending.empty()) {
+    if (m_db) sqlite3_busy_timeout(m_db, kCloseBusyMillis);
+    flush();
+  }
+  const std::size_t lost = m_pending.size();
+  if (lost > 0) {
+    const std::string why = m_problem.empty() ? std::string("the file cannot be written") : m_problem;
+    log("Store: %zu change(s) could not be saved to %s (%s); they are lost", lost, m_path.c_str(),
+        why.c_str());
+  }
   closeDb();
+  unlockDirectory();
   m_values.clear();
   m_pending.clear();
   m_path.clear();
-  m_opened = false;
+  m_mode = StoreMode::Closed;
   m_commitFailing = false;
+  m_mayReopen = false;
+  m_heldElsewhere = false;
+  m_lostAtClose = lost;
+  return lost;
 }
 
 void Store::setLocation(const std::string& dir) {

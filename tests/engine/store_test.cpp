@@ -293,7 +293,8 @@ TEST_F(StoreTest, ALockedFileDelaysTheCommitToALaterFrameWithoutLosingWrites) {
   s.commitFrame();  // still locked: no second line
   EXPECT_EQ(logLines.size(), 1u);
   ASSERT_TRUE(other.exec("ROLLBACK"));
-  s.commitFrame();
+  // While commits fail, the frames retry every kRetryFrames-th time (each try waits on the lock).
+  for (int frame = 0; frame < Store::kRetryFrames && s.pendingCount() > 0; ++frame) s.commitFrame();
   EXPECT_EQ(s.pendingCount(), 0u);
   s.close();
   EXPECT_EQ(s.getInt("a"), 2);
