@@ -478,6 +478,8 @@ std::optional<Store::Failure> Store::openReadOnly(const std::string& path) {
     f.sysErrno = db ? sqlite3_system_errno(db) : 0;
     f.detail = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     if (db) sqlite3_close_v2(db);
+    // Reading past another program's lock could see its half-written pages.
+    if (primary(rc) == SQLITE_BUSY || primary(rc) == SQLITE_LOCKED) break;
   }
   return f;
 }

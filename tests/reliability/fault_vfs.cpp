@@ -16,7 +16,7 @@ int g_lastErrno = 0;
 
 struct FaultFile {
   sqlite3_file base;
-  bool watched;  // under the plan's directory
+  const char* name;  // valid until close (SQLite's promise)
   sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
 };
 
@@ -26,12 +26,13 @@ bool watched(const char* path) {
   return !g_plan.under.empty() && path && std::strncmp(path, g_plan.under.c_str(), g_plan.under.size()) == 0;
 }
 
+
 int xClose(sqlite3_file* f) { return ff(f)->real()->pMethods->xClose(ff(f)->real()); }
 int xRead(sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
   return ff(f)->real()->pMethods->xRead(ff(f)->real(), b, n, o);
 }
 int xWrite(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
-  if (ff(f)->watched && g_plan.writeCode) {
+  if (watched(ff(f)->name) && g_plan.writeCode) {
     g_lastErrno = g_plan.writeErrno;
     return g_plan.writeCode;
   }
@@ -45,7 +46,7 @@ int xFileSize(sqlite3_file* f, sqlite3_int64* s) {
   return ff(f)->real()->pMethods->xFileSize(ff(f)->real(), s);
 }
 int xLock(sqlite3_file* f, int level) {
-  if (ff(f)->watched && g_plan.locked && (g_plan.lockReads || level > SQLITE_LOCK_SHARED))
+  if (watched(ff(f)->name) && g_plan.locked && (g_plan.lockReads || level > SQLITE_LOCK_SHARED))
     return SQLITE_BUSY;
   return ff(f)->real()->pMethods->xLock(ff(f)->real(), level);
 }
@@ -61,7 +62,7 @@ int xDeviceCharacteristics(sqlite3_file* f) {
   return ff(f)->real()->pMethods->xDeviceCharacteristics(ff(f)->real());
 }
 int xShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out) {
-  if (ff(f)->watched && g_plan.noSharedIndex) {
+  if (watched(ff(f)->name) && g_plan.noSharedIndex) {
     g_lastErrno = ENOSPC;
     return SQLITE_IOERR_SHMSIZE;
   }
@@ -69,7 +70,7 @@ int xShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** o
 }
 int xShmLock(sqlite3_file* f, int offset, int n, int flags) {
   // In the journal's shared index, the writer's lock (and the readers' with lockReads).
-  if (ff(f)->watched && g_plan.locked && (flags & SQLITE_SHM_LOCK) &&
+  if (watched(ff(f)->name) && g_plan.locked && (flags & SQLITE_SHM_LOCK) &&
       (g_plan.lockReads || ((flags & SQLITE_SHM_EXCLUSIVE) && offset == 0)))
     return SQLITE_BUSY;
   return ff(f)->real()->pMethods->xShmLock(ff(f)->real(), offset, n, flags);
@@ -92,12 +93,13 @@ const sqlite3_io_methods kMethods = {
 int xOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
   FaultFile* f = ff(file);
   f->base.pMethods = nullptr;
-  f->watched = watched(name);
-  if (f->watched && g_plan.openErrno) {
+  f->name = name;
+  const bool isWatched = watched(name);
+  if (isWatched && g_plan.openErrno) {
     g_lastErrno = g_plan.openErrno;
     return SQLITE_CANTOPEN;
   }
-  if (f->watched && g_plan.readOnlyFile && (flags & SQLITE_OPEN_READWRITE)) {
+  if (isWatched && g_plan.readOnlyFile && (flags & SQLITE_OPEN_READWRITE)) {
     if (!(flags & SQLITE_OPEN_MAIN_DB)) {
       g_lastErrno = EROFS;
       return SQLITE_CANTOPEN;
