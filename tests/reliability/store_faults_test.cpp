@@ -39,6 +39,8 @@ bool anyCorruptCopy(const std::string& path) { return exists(path + ".corrupt-1"
 class StoreFaultTest : public testing::Test {
  protected:
   void SetUp() override {
+    // The shim goes in before any file opens, so every file of the test runs through it.
+    testsupport::clearFaults();
     dir = makeTempDir();
     ASSERT_FALSE(dir.empty());
     path = dir + Store::kFileName;
