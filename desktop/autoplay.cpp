@@ -553,7 +553,9 @@ void Autoplay::afterFrame(RunContext& c) {
 
 void Autoplay::atEnd(RunContext& c) {
   m_report.frames = c.frame;
-  if (m_phase != Phase::Done && c.exitStatus == 0) {
+  // A stop asked for by a signal is a clean end: the report says "stopped" and the run exits 0.
+  if (c.stopSignal && m_phase != Phase::Done) m_report.result = results::kStopped;
+  if (m_phase != Phase::Done && c.exitStatus == 0 && !c.stopSignal) {
     c.exitStatus = kAutoplayUnfinished;
     if (m_report.error.empty())
       m_report.error = m_phase == Phase::Launching || m_phase == Phase::Menus

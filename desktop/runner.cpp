@@ -1,5 +1,6 @@
 #include "desktop/runner.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -84,6 +85,39 @@ std::string loggedCall(const host::HostCallRecord& c) {
   return c.toString();
 }
 
+// SIGTERM and SIGINT end the run at the next frame boundary, so the store is committed and
+// closed and the report written as at any other end.
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+struct StopSignals {
+  struct sigaction oldTerm {}, oldInt {};
+  StopSignals() {
+    g_stopSignal = 0;
+    struct sigaction sa {};
+    sa.sa_handler = [](int sig) { g_stopSignal = sig; };
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGTERM, &sa, &oldTerm);
+    sigaction(SIGINT, &sa, &oldInt);
+  }
+  ~StopSignals() {
+    sigaction(SIGTERM, &oldTerm, nullptr);
+    sigaction(SIGINT, &oldInt, nullptr);
+  }
+};
+
+// Commits and closes the store; a change it could not save fails the run.
+int closeStore(int status) {
+  engine::Store& store = engine::Store::shared();
+  const std::string path = store.getPath();
+  const std::string problem = store.problem();
+  if (const std::size_t lost = store.close()) {
+    std::fprintf(stderr, "tavrin-cricket: %zu change(s) could not be saved to %s (%s)\n", lost,
+                 path.c_str(), problem.empty() ? "the file cannot be written" : problem.c_str());
+    if (status == 0) status = 1;
+  }
+  return status;
+}
+
 // Puts the game's clock and random sources back when a run ends, on every way out: the
 // injected clock refers to the run's own frame counter, which dies with the run.
 struct InjectionReset {
@@ -98,8 +132,20 @@ struct InjectionReset {
 
 int runGame(const RunnerOptions& options, const RunnerHooks& hooks) {
   if (options.headless) useHeadlessDrivers();
+  // SDL turns these signals into a quit of its own; the runner's handlers do the whole stop.
+  setenv("SDL_NO_SIGNAL_HANDLERS", "1", 1);
   setUpPaths(options);
+  // One game per data directory: a second one is refused before it starts.
+  engine::Store& store = engine::Store::shared();
+  store.ensureOpen();
+  if (store.heldElsewhere()) {
+    std::fprintf(stderr, "tavrin-cricket: %s; only one game can run on a data directory at a time\n",
+                 store.problem().c_str());
+    store.close();
+    return kDataDirInUse;
+  }
   if (!options.screenshotDir.empty()) engine::FileUtils::createDirectories(options.screenshotDir);
+  StopSignals stopSignals;
 
   // Chance and time: a seeded run repeats itself; a headless run also keeps a clock of
   // its own, so the energy timers and daily bonus do not depend on the wall clock.
@@ -109,7 +155,7 @@ int runGame(const RunnerOptions& options, const RunnerHooks& hooks) {
 
   host::DesktopHostConfig hostConfig = options.hostConfig;
   hostConfig.coinBalanceKey = keys::GDS_MyVuduDarav.name;
-  if (!readRemoteConfiguration(options, hostConfig.remoteConfig)) return kBadConfiguration;
+  if (!readRemoteConfiguration(options, hostConfig.remoteConfig)) return closeStore(kBadConfiguration);
   host::DesktopHost desktopHost(std::move(hostConfig));
   desktopHost.install();
   desktopHost.applyRemoteConfig();
@@ -120,7 +166,7 @@ int runGame(const RunnerOptions& options, const RunnerHooks& hooks) {
     if (!events.open(engine::FileUtils::shared().getWritablePath() + kEventsLogName, &error)) {
       std::fprintf(stderr, "tavrin-cricket: the data directory cannot be written (%s)\n", error.c_str());
       desktopHost.uninstall();
-      return 1;
+      return closeStore(1);
     }
   }
   desktopHost.setCallObserver([&](const host::HostCallRecord& c) {
@@ -144,7 +190,7 @@ int runGame(const RunnerOptions& options, const RunnerHooks& hooks) {
                  options.frameSize.height,
                  options.headless ? "" : " (no display? try --headless or xvfb-run)");
     desktopHost.uninstall();
-    return 1;
+    return closeStore(1);
   }
   director.setView(view);
 
@@ -156,6 +202,10 @@ int runGame(const RunnerOptions& options, const RunnerHooks& hooks) {
   const bool drawOnRequest = options.headless && !options.drawAllFrames;
   director.setDrawingEnabled(!drawOnRequest);
   auto isLastFrame = [&](long frame) {
+    if (g_stopSignal && !context.stopSignal) {
+      context.stopSignal = g_stopSignal;
+      context.stopRequested = true;
+    }
     return context.stopRequested || (frameLimit && frame >= *frameLimit);
   };
   auto askForPictures = [&](bool quitting) {
@@ -219,12 +269,13 @@ int runGame(const RunnerOptions& options, const RunnerHooks& hooks) {
   if (hooks.atEnd) hooks.atEnd(context);
   context.app = nullptr;
   director.removeLifecycleHook(frameHook);
+  if (context.stopSignal) engine::log("tavrin-cricket: stopped by signal %d", context.stopSignal);
   engine::Store::shared().flush();
   director.reset();
   GameManager::purgeSharedGameManager();
   desktopHost.setCallObserver(nullptr);
   desktopHost.uninstall();
-  return context.exitStatus;
+  return closeStore(context.exitStatus);
 }
 
 }  // namespace desktop

@@ -38,6 +38,9 @@ struct RunContext {
   bool stopRequested = false;
   /// The process exit status runGame returns (a hook may set it, e.g. a failed check).
   int exitStatus = 0;
+  /// SIGTERM or SIGINT asked the run to stop (the signal's number; 0: none). The run then
+  /// ends after the current frame like a closed window, and a requested stop exits with 0.
+  int stopSignal = 0;
 };
 
 /// Points where the autoplay bot and tests step into a run (each may be empty).
@@ -57,9 +60,14 @@ struct RunnerHooks {
 /// Exit status of a run whose remote-configuration file cannot be read.
 inline constexpr int kBadConfiguration = 2;
 
-/// Runs the game with `options`; returns the process exit status (0 normal end,
-/// 1 when the view or the launch failed, kBadConfiguration, or what a hook set).
+/// Runs the game with `options`; returns the process exit status (0 normal end or a stop
+/// asked for by SIGTERM/SIGINT, 1 when the view or the launch failed or the store could not
+/// save everything at the end, kBadConfiguration, kDataDirInUse when another game holds the
+/// data directory, or what a hook set). The store is committed and closed before it returns.
 int runGame(const RunnerOptions& options, const RunnerHooks& hooks = {});
+
+/// Exit status of a run refused because another game uses its data directory.
+inline constexpr int kDataDirInUse = 3;
 
 /// Seconds of one frame of a headless run.
 inline constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;

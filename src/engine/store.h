@@ -151,6 +151,8 @@ class Store {
   long holderPid() const { return m_holderPid; }
   /// The last trouble in plain words (empty while everything works).
   const std::string& problem() const { return m_problem; }
+  /// ReadOnly or MemoryOnly, but the changes kept will be saved once the file can be written.
+  bool savesLater() const { return m_mayReopen; }
   /// True from a failed commit until the next successful one.
   bool isCommitFailing() const { return m_commitFailing; }
   /// Writes waiting for the next commit.

@@ -282,6 +282,12 @@ class GameManager : public engine::Ref {
   void loadAllMatchRecords();
   /// Zeroes both rows in memory (the store keeps its copies).
   void resetAllMatchRecords();
+  /// The player's one notice of store trouble (a toast): saving fails during play, or the
+  /// saved game could not be read or written at launch. Shown on the running scene at once, or
+  /// at the next screen when none is up; at most once per manager.
+  void noticeStoreTrouble(const std::string& message);
+  /// The notice waiting for a screen to show on (empty: none).
+  const std::string& pendingStoreNotice() const { return m_storeNotice; }
   /// "GDS_IS_DATA_SAVED": a tournament innings is saved.
   static bool IsTournamentSaved();
   /// Writes "GDS_IS_DATA_SAVED", only while playType is 1.
@@ -431,6 +437,13 @@ class GameManager : public engine::Ref {
 
   /// Not read anywhere (the intro observer is tracked by the notification centre).
   bool m_observingIntro = false;
+  /// Store trouble: the notice not shown yet, and whether one was shown.
+  std::string m_storeNotice;
+  bool m_storeNoticeShown = false;
+  /// Shows the pending store notice when a settled scene is running.
+  void showStoreNotice();
+  /// Listens to the store and turns its trouble into the player's notice.
+  void watchStore();
 };
 
 /// The game manager, created on first use: the short form every game source file uses.

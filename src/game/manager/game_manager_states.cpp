@@ -10,6 +10,8 @@
 #include "engine/log.h"
 #include "engine/notification_center.h"
 #include "engine/scene.h"
+#include "engine/store.h"
+#include "engine/transition.h"
 #include "engine/view.h"
 #include "host/advertising_kit.h"
 #include "host/analytics.h"
@@ -63,10 +65,12 @@ void initialiseAdvertisingKit() {
 GameManager::GameManager() = default;
 
 GameManager::~GameManager() {
+  engine::Store::shared().setListener(nullptr);
   engine::NotificationCenter::shared().removeAllObservers(this);
 }
 
 void GameManager::init() {
+  watchStore();
   srand48(getServerTimeStamp());
   // Without a view (a bare test) the design frame stands in.
   engine::View* view = engine::Director::shared().getView();
@@ -147,6 +151,7 @@ void GameManager::SwitchState(int newState) {
     default:
       break;
   }
+  showStoreNotice();
 }
 
 void GameManager::onInterstitialDismiss(engine::Ref* object) {
@@ -173,3 +178,59 @@ void GameManager::ExitGame() {
 }
 
 void GameManager::logMatchSavedData() { engine::log("Cricket GameManager logMatchSavedData 1"); }
+
+// ---- Store trouble ----
+
+namespace {
+
+// What the player is told of the store's trouble (empty: nothing to tell).
+std::string storeNotice(engine::StoreEvent event, const engine::Store& store) {
+  const std::string goesOn = ". Play goes on; saving resumes when possible.";
+  switch (event) {
+    case engine::StoreEvent::CommitFailing:
+      return "Cannot save: " + store.problem() + goesOn;
+    case engine::StoreEvent::OpenedReadOnly:
+    case engine::StoreEvent::OpenedInMemory:
+      if (store.heldElsewhere()) return "Another game is using this save. Nothing will be saved.";
+      if (store.savesLater()) return "Cannot save: " + store.problem() + goesOn;
+      return "Saved game unreadable: " + store.problem() + ". It is kept; this game is not saved.";
+    case engine::StoreEvent::CommitRecovered:
+      break;
+  }
+  return std::string();
+}
+
+}  // namespace
+
+void GameManager::watchStore() {
+  engine::Store& store = engine::Store::shared();
+  // The manager is looked up when the store calls, so a purge never leaves it a freed one.
+  store.setListener([](engine::StoreEvent event, const std::string&) {
+    const std::string notice = storeNotice(event, engine::Store::shared());
+    if (GameManager* manager = GameManager::m_mySingleton; manager && !notice.empty())
+      manager->noticeStoreTrouble(notice);
+  });
+  // Opened before the manager existed (the runner checks the data directory first).
+  if (store.mode() == engine::StoreMode::ReadOnly)
+    noticeStoreTrouble(storeNotice(engine::StoreEvent::OpenedReadOnly, store));
+  else if (store.mode() == engine::StoreMode::MemoryOnly)
+    noticeStoreTrouble(storeNotice(engine::StoreEvent::OpenedInMemory, store));
+}
+
+void GameManager::noticeStoreTrouble(const std::string& message) {
+  if (m_storeNoticeShown || message.empty()) return;
+  engine::log("Cricket store notice: %s", message.c_str());
+  m_storeNotice = message;
+  showStoreNotice();
+}
+
+void GameManager::showStoreNotice() {
+  if (m_storeNotice.empty()) return;
+  engine::Director& director = engine::Director::shared();
+  engine::Scene* running = director.getRunningScene();
+  // A scene on its way out (or a transition) would take the toast with it.
+  if (!running || director.getNextScene() || dynamic_cast<engine::TransitionScene*>(running)) return;
+  showAlert(running, m_storeNotice, true);
+  m_storeNotice.clear();
+  m_storeNoticeShown = true;
+}
