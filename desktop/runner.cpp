@@ -6,6 +6,7 @@
 #include <string>
 
 #include "desktop/events_log.h"
+#include "engine/bounded.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
@@ -177,7 +178,8 @@ int runGame(const RunnerOptions& options, const RunnerHooks& hooks) {
   if (!startTime && options.headless) startTime = kHeadlessStartTime;
   if (startTime) {
     const long start = *startTime;
-    GameManager::setClock([start, &context] { return start + context.frame / 60; });
+    GameManager::setClock(
+        [start, &context] { return engine::saturatingAddLong(start, context.frame / 60); });
   }
   if (hooks.beforeLaunch) hooks.beforeLaunch(context);
 

@@ -16,7 +16,8 @@ namespace engine::render_support {
 void logLine(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  engine::logv(format, args);
+  // A missing picture, frame or sheet is asked for again every frame: said once per name.
+  engine::logvOnce(format, args);
   va_end(args);
 }
 

@@ -18,6 +18,13 @@ void log(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 /// Same as log() with an already started argument list (for wrappers with their own varargs).
 void logv(const char* fmt, va_list args) __attribute__((format(printf, 1, 0)));
 
+/// As log(), but a line whose text was logged once already is dropped: for troubles that
+/// repeat every frame, such as a missing picture, frame or sound, said once per name. The
+/// record holds a bounded number of lines; a new sink (setLogSink) starts a fresh one.
+void logOnce(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+/// logOnce() with an already started argument list.
+void logvOnce(const char* fmt, va_list args) __attribute__((format(printf, 1, 0)));
+
 /// Routes every later line to `sink` (tests capture lines this way); a null sink
 /// restores stderr. The sink is kept until replaced.
 void setLogSink(std::function<void(const std::string&)> sink);

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/bounded.h"
 #include "engine/log.h"
 #include "engine/notification_center.h"
 #include "engine/text_object.h"
@@ -26,7 +27,9 @@ constexpr std::array kCallbacks = {
 void post(const char* name) { engine::NotificationCenter::shared().postNotification(name); }
 
 void postText(const char* name, const std::string& text) {
-  engine::NotificationCenter::shared().postNotification(name, engine::TextObject::create(text));
+  // The host's texts are bounded where they enter: no observer sees more than kMaxCallbackText.
+  engine::NotificationCenter::shared().postNotification(
+      name, engine::TextObject::create(engine::boundedText(text, kMaxCallbackText)));
 }
 
 }  // namespace
@@ -36,12 +39,12 @@ std::span<const HostCallback> hostCallbacks() { return kCallbacks; }
 void onRewardCampaignActive() { post(notify::kRewardCampaignActive); }
 
 void cppAfterFrndList(const std::string& text) {
-  engine::log("ABCD:%s", text.c_str());
+  engine::log("ABCD:%s", engine::boundedText(text, kMaxCallbackText).c_str());
   postText(notify::kFriendList, text);
 }
 
 void cppAfterFrndList2(const std::string& text) {
-  engine::log("ABCD:%s", text.c_str());
+  engine::log("ABCD:%s", engine::boundedText(text, kMaxCallbackText).c_str());
   postText(notify::kFriendList2, text);
 }
 

@@ -28,6 +28,9 @@ inline constexpr const char* kFBInviteResponse = "onFBInviteResponse";
 inline constexpr const char* kInterstitialDismiss = "onInterstitialDismiss";
 }  // namespace notify
 
+/// The longest text a callback passes on (longer ones are cut at a character boundary).
+inline constexpr std::size_t kMaxCallbackText = 4096;
+
 /// What a callback receives besides the JNI environment and class.
 enum class CallbackArgument { None, Text, Boolean };
 

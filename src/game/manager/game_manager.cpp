@@ -3,6 +3,8 @@
 // accessors and the screen-size helpers. State switching is in game_manager_states.cpp.
 #include "game/manager/game_manager.h"
 
+#include "engine/bounded.h"
+
 #include <sys/random.h>
 
 #include <cerrno>
@@ -150,7 +152,8 @@ void GameManager::setVersusChasePreset(int opponentScore) {
   challengeTurn = 1;
   totalOvers = 3;
   oversChoice = 0;
-  targetRuns = opponentScore + 1;
+  // The host's score is bounded: a huge one must not wrap the target below zero.
+  targetRuns = engine::clampInt(opponentScore, 0, keys::kMaxOpponentScore) + 1;
   totalWickets = 5;
 }
 

@@ -252,9 +252,11 @@ class GameManager : public engine::Ref {
   void setDoubleForKey(const std::string& key, double value);
   void setStringForKey(const std::string& key, const std::string& value);
   /// Catalogue keys carry their own defaults (store_keys.h).
+  /// Catalogue keys carry their own defaults and bounds (store_keys.h): an int reads within
+  /// its key's range, a text is cut to its key's length, whatever the host or the file holds.
   bool getBoolForKey(const keys::BoolKey& key) { return getBoolForKey(key.name, key.def); }
-  int getIntegerForKey(const keys::IntKey& key) { return getIntegerForKey(key.name, key.def); }
-  std::string getStringForKey(const keys::TextKey& key) { return getStringForKey(key.name, key.def); }
+  int getIntegerForKey(const keys::IntKey& key);
+  std::string getStringForKey(const keys::TextKey& key);
   /// A point in time stored as "%li" text; absent, empty or non-numeric text reads 0.
   long getTimeForKey(const std::string& key);
   /// True when the time key was never written (absent or empty text).

@@ -8,6 +8,7 @@
 #include "engine/actions_instant.h"
 #include "engine/actions_interval.h"
 #include "engine/audio.h"
+#include "engine/bounded.h"
 #include "engine/file_utils.h"
 #include "engine/label.h"
 #include "engine/menu.h"
@@ -29,15 +30,6 @@ constexpr float kToastHold = 2.0f;
 constexpr int kBannerZ = 111111;
 constexpr int kBannerTag = 987654;
 
-// Balance arithmetic saturates instead of wrapping: a huge grant must not turn the
-// balance negative.
-int saturatedAdd(int a, int b) {
-  long long sum = static_cast<long long>(a) + b;
-  if (sum > INT_MAX) return INT_MAX;
-  if (sum < INT_MIN) return INT_MIN;
-  return static_cast<int>(sum);
-}
-
 // The slide-in, hold, slide-out shared by toasts and banners: `tail` runs at the end.
 engine::Sequence* slideInHoldOut(engine::Vec2 shown, engine::Vec2 hidden, float hold,
                                  engine::FiniteTimeAction* tail) {
@@ -56,7 +48,7 @@ int GameManager::getMyVuduDarav() { return getIntegerForKey(keys::GDS_MyVuduDara
 
 void GameManager::updateMyVuduDaravBy(engine::Node* node, int delta) {
   if (delta == 0) return;
-  setIntegerForKey(keys::GDS_MyVuduDarav.name, saturatedAdd(getMyVuduDarav(), delta));
+  setIntegerForKey(keys::GDS_MyVuduDarav.name, engine::saturatingAdd(getMyVuduDarav(), delta));
   if (delta > 0) {
     if (node) showAlert(node, formatText("%d VuduDarav added", delta), true);
     playEffect("coins_collect.mp3", false);
@@ -71,7 +63,7 @@ void GameManager::updateCoinsAndPowerUp(engine::Node* node) {
   updateMyVuduDaravBy(node, getIntegerForKey(keys::fb_login_coins_reward));
   const int kind = getIntegerForKey(keys::FB_LOGIN_POWERUP);
   const std::string owned = keys::GDS_iSpend(kind);
-  setIntegerForKey(owned, getIntegerForKey(owned, keys::kAddOnDefaultCount) + 1);
+  setIntegerForKey(owned, engine::saturatingAdd(getIntegerForKey(owned, keys::kAddOnDefaultCount), 1));
   setBoolForKey(keys::FB_SHOW_BUTTON_IN_SETTINGS.name, true);
 }
 
@@ -191,7 +183,8 @@ void GameManager::showVB(engine::Node* node, int screenNumber) {
 
   const std::string caption = getStringForKey(keys::vb("text", i), keys::kVbTextDefault);
   const std::string link = getStringForKey(keys::vb("link", i), keys::kVbLinkDefault);
-  const int duration = getIntegerForKey(keys::vb("duration", i), keys::kVbDurationDefault);
+  // Seconds on screen, as the host sets them: a banner never stays for good.
+  const int duration = engine::clampInt(getIntegerForKey(keys::vb("duration", i), keys::kVbDurationDefault), 0, 60);
   (void)link;  // opened by the screen that receives the touch, through the banner number
 
   if (!caption.empty()) {

@@ -1,10 +1,12 @@
 // Energy, the phone clock and the daily bonus. Energy has no timer of its own:
 // it is recomputed from the clock whenever checkMyDateTime runs, so time spent
 // with the game closed counts in full. All state lives in the store.
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
+#include "engine/bounded.h"
 #include "game/manager/game_manager.h"
 
 namespace {
@@ -15,7 +17,14 @@ struct LocalDate {
   int day;    // 1 to 31
 };
 
+// Calendar arithmetic is done on dates up to the year 9999 (and from 1900): a clock or a
+// stored time beyond them counts as that edge.
+constexpr long kEarliestTime = -2208988800L;  // 1900-01-01
+constexpr long kLatestTime = 253402300799L;   // 9999-12-31 23:59:59
+
 LocalDate localDateOf(long seconds) {
+  if (seconds < kEarliestTime) seconds = kEarliestTime;
+  if (seconds > kLatestTime) seconds = kLatestTime;
   std::time_t t = static_cast<std::time_t>(seconds);
   std::tm tm{};
   if (!localtime_r(&t, &tm)) return {1970, 1, 1};
@@ -34,7 +43,7 @@ int GameManager::getDateDiff(long a, long b) {
   int m = from.month;
   int y = from.year;
   int d1 = from.day;
-  int sum = 0;
+  long long sum = 0;
   // Walk month by month from a's month to b's, adding what is left of each month.
   // When b lies in an earlier month nothing is walked and the day numbers decide.
   while (m < (to.year - y) * 12 + to.month) {
@@ -48,7 +57,7 @@ int GameManager::getDateDiff(long a, long b) {
     m += 1;
     d1 = 0;
   }
-  return sum + to.day - d1;
+  return engine::clampInt(sum + to.day - d1, INT_MIN, INT_MAX);
 }
 
 int GameManager::checkMyDateTime() {
@@ -73,7 +82,10 @@ int GameManager::checkMyDateTime() {
     setTimeForKey(keys::GDS_START_NEW_TIMERV19.name, now);
   }
 
+  // A stored energy outside 0..max (an edited or damaged file) is put back in range.
   const int energy = getIntegerForKey(keys::GDS_TR_LIVES2V19);
+  if (energy != getIntegerForKey(keys::GDS_TR_LIVES2V19.name, energy))
+    setIntegerForKey(keys::GDS_TR_LIVES2V19.name, energy);
   if (energy >= maxLives) return -2;
 
   const long periodStart = getTimeForKey(keys::GDS_START_NEW_TIMERV19.name);
@@ -83,11 +95,13 @@ int GameManager::checkMyDateTime() {
     // No refill period configured: no time refill at all (and no division by zero).
     return 0;
   }
-  const long elapsed = now - periodStart;
+  // Saturating: a period start of 0 (never written) or a far-off clock gives billions of
+  // periods; any count that fills the ceiling is as good as that count.
+  const long elapsed = engine::saturatingAddLong(now, periodStart == LONG_MIN ? LONG_MAX : -periodStart);
   const long periods = elapsed / period;
-  // Wide arithmetic: a period start of 0 (never written) gives billions of periods.
-  const long long refilled = static_cast<long long>(energy) +
-                             static_cast<long long>(std::labs(periods)) * perRefill;
+  const long long whole = periods == LONG_MIN ? LONG_MAX : std::labs(periods);
+  const long long gain = perRefill == 0 ? 0 : (whole >= maxLives ? maxLives : whole * perRefill);
+  const long long refilled = static_cast<long long>(energy) + gain;
   if (refilled >= maxLives) {
     // Full: the period start stays as it was.
     setIntegerForKey(keys::GDS_TR_LIVES2V19.name, maxLives);
@@ -101,14 +115,16 @@ int GameManager::checkMyDateTime() {
 }
 
 void GameManager::updateEnergy(int delta) {
-  long long energy = static_cast<long long>(getIntegerForKey(keys::GDS_TR_LIVES2V19)) + delta;
-  if (energy >= GET_MAX_LIVES()) energy = GET_MAX_LIVES();
-  setIntegerForKey(keys::GDS_TR_LIVES2V19.name, static_cast<int>(energy));
+  // Capped at the ceiling; the floor holds too, for a grant the host made negative.
+  const long long energy = static_cast<long long>(getIntegerForKey(keys::GDS_TR_LIVES2V19)) + delta;
+  setIntegerForKey(keys::GDS_TR_LIVES2V19.name, engine::clampInt(energy, 0, GET_MAX_LIVES()));
 }
 
 int GameManager::consumeTournamentEnergy(int cost) {
-  const long long energy = static_cast<long long>(getIntegerForKey(keys::GDS_TR_LIVES2V19)) - cost;
-  setIntegerForKey(keys::GDS_TR_LIVES2V19.name, energy < 0 ? 0 : static_cast<int>(energy));
+  // A negative cost would be a grant past the ceiling: a match never adds energy.
+  const int paid = engine::clampInt(cost, 0, GET_MAX_LIVES());
+  const long long energy = static_cast<long long>(getIntegerForKey(keys::GDS_TR_LIVES2V19)) - paid;
+  setIntegerForKey(keys::GDS_TR_LIVES2V19.name, engine::clampInt(energy, 0, GET_MAX_LIVES()));
   // The refill period restarts with the purchase of a match.
   setTimeForKey(keys::GDS_START_NEW_TIMERV19.name, getServerTimeStamp());
   return checkMyDateTime();

@@ -1,9 +1,10 @@
 // Typed access to the user-default store, the first-run defaults and the per-mode
 // match records. The host writes its remote configuration into the same store, so
 // every read names its default (the catalogue in store_keys.h holds them all).
-#include <cctype>
+#include <climits>
 #include <cstdio>
 
+#include "engine/bounded.h"
 #include "engine/store.h"
 #include "game/manager/game_manager.h"
 
@@ -12,21 +13,10 @@ namespace {
 engine::Store& store() { return engine::Store::shared(); }
 
 // Times are stored as decimal text: an optional sign, then digits up to the first
-// other character; no digits read as 0 (and nothing overflows: the value saturates).
-long parseStoredTime(const std::string& text) {
-  std::size_t i = 0;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
-    ++i;
-  }
-  constexpr long kLimit = 9000000000000000000L;
-  long value = 0;
-  for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
-    if (value < kLimit / 10) value = value * 10 + (text[i] - '0');
-  }
-  return negative ? -value : value;
-}
+// other character; no digits read as 0 (and nothing overflows: the value saturates far
+// beyond any clock, and far enough inside the range that time arithmetic cannot wrap).
+constexpr long kTimeLimit = LONG_MAX / 4;
+long parseStoredTime(const std::string& text) { return engine::parseDecimal(text, -kTimeLimit, kTimeLimit); }
 
 bool validRecord(int i) { return i >= 0 && i < kMatchRecordCount; }
 
@@ -51,6 +41,14 @@ void GameManager::setDoubleForKey(const std::string& key, double value) {
 }
 void GameManager::setStringForKey(const std::string& key, const std::string& value) {
   store().setString(key, value);
+}
+
+int GameManager::getIntegerForKey(const keys::IntKey& key) {
+  return engine::clampInt(getIntegerForKey(key.name, key.def), key.lo, key.hi);
+}
+
+std::string GameManager::getStringForKey(const keys::TextKey& key) {
+  return engine::boundedText(getStringForKey(key.name, key.def), key.maxBytes);
 }
 
 long GameManager::getTimeForKey(const std::string& key) {
@@ -103,7 +101,7 @@ int GameManager::getMatchRecords(int i) {
 void GameManager::updateMatchRecords(int i, int delta) {
   if (!validRecord(i)) return;
   int* row = matchRecords[playType == 1 ? 1 : 0];
-  const int v = row[i] + delta;
+  const int v = engine::clampInt(static_cast<long long>(row[i]) + delta, -keys::kMaxCount, keys::kMaxCount);
   row[i] = v;
   if (i == 2 && v > row[5]) row[5] = v;
   if (i == 1 && v > row[7]) row[7] = v;
@@ -120,7 +118,9 @@ void GameManager::saveMatchRecords(int i) {
 
 int GameManager::getSavedMatchRecords(int i) {
   if (!validRecord(i)) return 0;
-  return getIntegerForKey(keys::GDS_mr(playType == 1 ? 1 : 0, i), 0);
+  // A damaged or edited file must not start the counters at the edge of the int range.
+  return engine::clampInt(getIntegerForKey(keys::GDS_mr(playType == 1 ? 1 : 0, i), 0), -keys::kMaxCount,
+                          keys::kMaxCount);
 }
 
 void GameManager::saveAllMatchRecords() {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/bounded.h"
 #include "engine/store.h"
 #include "game/manager/game_manager.h"
 #include "game/manager/store_keys.h"
@@ -159,15 +160,20 @@ void GameLayer_Cric::loadVariables() {
     g->loadAllMatchRecords();
     for (int b = 0; b < keys::kSavedBatsmen; ++b)
       for (const BatsmanField& f : kBatsmanFields)
-        myPlayScoreData[b].*f.member = g->getIntegerForKey(keys::GDS_myPlayScoreData(b, f.name), 0);
+        // Bounded as they enter: an edited file must not start a total at the edge of the range.
+        myPlayScoreData[b].*f.member =
+            engine::clampInt(g->getIntegerForKey(keys::GDS_myPlayScoreData(b, f.name), 0),
+                             -keys::kMaxInningsRuns, keys::kMaxInningsRuns);
     for (const SavedInt& s : kSavedInts) this->*s.member = g->getIntegerForKey(*s.key);
     for (const SavedBool& s : kSavedBools) this->*s.member = g->getBoolForKey(*s.key);
     myPowerup.type = g->getIntegerForKey(keys::GDS_myPowerup_type);
     myPowerup.lastOver = g->getIntegerForKey(keys::GDS_myPowerup_lastOver);
     for (int i = 0; i < keys::kBallsPerOver; ++i) {
-      runs_for_ball[i] = g->getIntegerForKey(keys::GDS_runs_for_ball(i), 0);
-      boundries_on_ball[i] = g->getIntegerForKey(keys::GDS_boundries_on_ball(i), 0);
-      m_ballScoreText[i] = g->getStringForKey(keys::GDS_lbl_ball_score(i), " ");
+      runs_for_ball[i] = engine::clampInt(g->getIntegerForKey(keys::GDS_runs_for_ball(i), 0), -1,
+                                          keys::kMaxInningsRuns);
+      boundries_on_ball[i] = engine::clampInt(g->getIntegerForKey(keys::GDS_boundries_on_ball(i), 0), -1,
+                                              keys::kMaxInningsRuns);
+      m_ballScoreText[i] = engine::boundedText(g->getStringForKey(keys::GDS_lbl_ball_score(i), " "), 32);
       m_prevRunsForBall[i] = m_prevBoundries[i] = -1;
     }
     // A damaged save must not index past the tables or leave the innings unplayable.
