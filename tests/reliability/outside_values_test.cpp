@@ -92,7 +92,9 @@ TEST_F(OutsideValuesTest, EveryHostIntReadsWithinItsRangeWhateverTheHostWrote) {
       const long v = row.read(g);
       EXPECT_GE(v, row.lo);
       EXPECT_LE(v, row.hi);
-      if (bad.wrongType) EXPECT_EQ(g.getIntegerForKey(row.key), row.key.def);
+      if (bad.wrongType) {
+        EXPECT_EQ(g.getIntegerForKey(row.key), row.key.def);
+      }
     }
   }
 }
@@ -128,6 +130,7 @@ TEST_F(OutsideValuesTest, HostBoolsOfAnotherTypeReadAsTheirDefault) {
   GameManager& g = *manager();
   for (const keys::BoolKey* key : bools) {
     for (const BadValue& bad : badValues()) {
+      if (std::string(bad.name) == "bool true") continue;  // the right type
       SCOPED_TRACE(std::string(key->name) + " = " + bad.name);
       bad.write(store(), key->name);
       EXPECT_EQ(g.getBoolForKey(*key), key->def);
@@ -139,16 +142,16 @@ TEST_F(OutsideValuesTest, HostBoolsOfAnotherTypeReadAsTheirDefault) {
 
 struct EnergyCase {
   const char* name;
-  std::function<void(engine::Store&, long now)> setUp;
+  std::function<void(engine::Store&, long at)> setUp;
   std::function<void(GameManager&)> act;
 };
 
 TEST_F(OutsideValuesTest, EnergyStaysWithinZeroAndTheCeilingByEveryPath) {
   auto storedEnergy = [](int e) {
-    return [e](engine::Store& s, long now) {
+    return [e](engine::Store& s, long at) {
       s.setInt("GDS_TR_LIVES2V19", e);
-      s.setString("GDS_CURR_TIMESTAMP_LOCAL", std::to_string(now - 60));
-      s.setString("GDS_START_NEW_TIMERV19", std::to_string(now - 60));
+      s.setString("GDS_CURR_TIMESTAMP_LOCAL", std::to_string(at - 60));
+      s.setString("GDS_START_NEW_TIMERV19", std::to_string(at - 60));
     };
   };
   const std::vector<EnergyCase> cases = {
@@ -169,29 +172,29 @@ TEST_F(OutsideValuesTest, EnergyStaysWithinZeroAndTheCeilingByEveryPath) {
        }},
       {"huge grant", storedEnergy(10), [](GameManager& g) { g.updateEnergy(INT_MAX); }},
       {"refill of INT_MAX per second",
-       [](engine::Store& s, long now) {
+       [](engine::Store& s, long at) {
          s.setInt("GDS_TR_LIVES2V19", 3);
          s.setInt("EnergyRefillAmountV19", INT_MAX);
          s.setInt("EnergyRefillSecondsV19", 1);
-         s.setString("GDS_CURR_TIMESTAMP_LOCAL", std::to_string(now - 60));
-         s.setString("GDS_START_NEW_TIMERV19", std::to_string(now - 30));
+         s.setString("GDS_CURR_TIMESTAMP_LOCAL", std::to_string(at - 60));
+         s.setString("GDS_START_NEW_TIMERV19", std::to_string(at - 30));
        },
        [](GameManager& g) { g.checkMyDateTime(); }},
       {"period start at the far past",
-       [](engine::Store& s, long now) {
+       [](engine::Store& s, long at) {
          s.setInt("GDS_TR_LIVES2V19", 3);
          s.setInt("EnergyRefillAmountV19", 5);
          s.setInt("EnergyRefillSecondsV19", 1);
-         s.setString("GDS_CURR_TIMESTAMP_LOCAL", std::to_string(now - 60));
+         s.setString("GDS_CURR_TIMESTAMP_LOCAL", std::to_string(at - 60));
          s.setString("GDS_START_NEW_TIMERV19", "-" + std::string(60, '9'));
        },
        [](GameManager& g) { g.checkMyDateTime(); }},
       {"period start at the far future, negative refill period",
-       [](engine::Store& s, long now) {
+       [](engine::Store& s, long at) {
          s.setInt("GDS_TR_LIVES2V19", 3);
          s.setInt("EnergyRefillAmountV19", 5);
          s.setInt("EnergyRefillSecondsV19", -7);
-         s.setString("GDS_CURR_TIMESTAMP_LOCAL", std::to_string(now - 60));
+         s.setString("GDS_CURR_TIMESTAMP_LOCAL", std::to_string(at - 60));
          s.setString("GDS_START_NEW_TIMERV19", std::string(60, '9'));
        },
        [](GameManager& g) { g.checkMyDateTime(); }},
