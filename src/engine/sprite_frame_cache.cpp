@@ -1,5 +1,7 @@
 #include "engine/sprite_frame_cache.h"
 
+#include "engine/log.h"
+
 #include <cmath>
 #include <optional>
 
@@ -238,8 +240,9 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& nam
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) {
   auto it = m_frames.find(name);
   if (it != m_frames.end()) return it->second.frame.get();
+  // Its own record (not logLine's): the name is news again once the frames have changed.
   if (m_reportedMissing.insert(name).second)
-    logLine("sprite frame '%s' not found in the frame cache", name.c_str());
+    engine::log("sprite frame '%s' not found in the frame cache", name.c_str());
   return nullptr;
 }
 

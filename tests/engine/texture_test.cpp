@@ -64,8 +64,10 @@ TEST_F(TextureTest, UnreadablePictureLogsOneLineNamingTheFileAndGivesNull) {
     EXPECT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.count(c.path), 1);
     log.clear();
+    // Asked for again (every frame, in a match): said once per name, not once per request.
     EXPECT_EQ(TextureCache::shared().addImage(c.path), nullptr);
-    EXPECT_EQ(log.count(c.path), 1);
+    EXPECT_EQ(Texture2D::createWithFile(c.path), nullptr);
+    EXPECT_EQ(log.count(c.path), 0);
     EXPECT_EQ(TextureCache::shared().size(), 0u);
   }
 }

@@ -44,7 +44,9 @@ void GameManager::setStringForKey(const std::string& key, const std::string& val
 }
 
 int GameManager::getIntegerForKey(const keys::IntKey& key) {
-  return engine::clampInt(getIntegerForKey(key.name, key.def), key.lo, key.hi);
+  const int v = getIntegerForKey(key.name, key.def);
+  if (key.outsideReadsDefault && (v < key.lo || v > key.hi)) return key.def;
+  return engine::clampInt(v, key.lo, key.hi);
 }
 
 std::string GameManager::getStringForKey(const keys::TextKey& key) {

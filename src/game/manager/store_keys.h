@@ -22,11 +22,14 @@ struct BoolKey {
 };
 /// An int key also carries the range its reads are held within: every value the host, the
 /// remote configuration or a damaged store file puts there reads within lo..hi.
+/// `outsideReadsDefault`: a value outside the range is no value at all (an index into a
+/// table) and reads as the default instead of the nearest bound.
 struct IntKey {
   const char* name;
   int def;
   int lo = INT_MIN;
   int hi = INT_MAX;
+  bool outsideReadsDefault = false;
 };
 /// A text key's reads are cut to maxBytes (at a character boundary).
 struct TextKey {
@@ -145,8 +148,8 @@ inline constexpr IntKey GDS_index_nbr{"GDS_index_nbr", 0, 0, 1000};
 inline constexpr IntKey GDS_m_overChecksDone{"GDS_m_overChecksDone", 0};
 inline constexpr IntKey GDS_m_bolwer_index_fast{"GDS_m_bolwer_index_fast", 0, 0, 1};
 inline constexpr IntKey GDS_m_bolwer_index_slow{"GDS_m_bolwer_index_slow", 0, 0, 2};
-inline constexpr IntKey GDS_cindex_batsman{"GDS_cindex_batsman", 0, 0, kSideCount - 1};
-inline constexpr IntKey GDS_cindex_bowler{"GDS_cindex_bowler", 0, 0, kSideCount - 1};
+inline constexpr IntKey GDS_cindex_batsman{"GDS_cindex_batsman", 0};
+inline constexpr IntKey GDS_cindex_bowler{"GDS_cindex_bowler", 0};
 
 // ---- Match records ----
 /// "GDS_mr_%d_%d": counter i (0 to 12) of play type p (0 to 1); int, default 0.
@@ -170,8 +173,8 @@ inline constexpr IntKey CoinsForFullEnergy{"CoinsForFullEnergy", 0, 0, kMaxCoinA
 inline constexpr IntKey CoinsOnVideoWatch{"CoinsOnVideoWatch", 0, 0, kMaxCoinAmount};
 inline constexpr IntKey CoinsForNbrStart{"CoinsForNbrStart", 50, 0, kMaxCoinAmount};
 inline constexpr IntKey CoinsForNbrMultiplier{"CoinsForNbrMultiplier", 2, 0, 100};
-inline constexpr IntKey DefColorIndexBatsman{"DefColorIndexBatsman", 0, 0, kSideCount - 1};
-inline constexpr IntKey DefColorIndexBowler{"DefColorIndexBowler", 1, 0, kSideCount - 1};
+inline constexpr IntKey DefColorIndexBatsman{"DefColorIndexBatsman", 0, 0, kSideCount - 1, true};
+inline constexpr IntKey DefColorIndexBowler{"DefColorIndexBowler", 1, 0, kSideCount - 1, true};
 inline constexpr IntKey BallGapBetweenIngameAds{"BallGapBetweenIngameAds", 0, 0, kMaxCount};
 inline constexpr BoolKey IncentOn{"IncentOn", false};
 inline constexpr BoolKey isHonorOn{"isHonorOn", false};

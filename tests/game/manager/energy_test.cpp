@@ -41,7 +41,7 @@ TEST_F(EnergyTest, RefillTurnsWholePeriodsIntoEnergyAndKeepsThePhase) {
       {"less than one period", 50, -599, 50, -599, 599},
       {"exactly one period", 50, -600, 55, 0, 0},
       {"already full", 100, -1250, 100, -1250, -2},
-      {"above the ceiling counts as full", 130, -1250, 130, -1250, -2},
+      {"above the ceiling counts as full and is put back to it", 130, -1250, 100, -1250, -2},
       {"empty energy, long away", 0, -100000, 100, -100000, 1},
   };
   for (const RefillCase& c : cases) {

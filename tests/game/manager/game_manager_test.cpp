@@ -234,8 +234,9 @@ TEST_F(GameManagerTest, ConfigurationAccessorsReadTheirKeysWithDefaults) {
   };
   for (const auto& c : ints) {
     EXPECT_EQ((gm->*c.get)(), c.def) << c.key;
-    store().setInt(c.key, 77);
-    EXPECT_EQ((gm->*c.get)(), 77) << c.key;
+    // Within every key's range (the ranges themselves are the outside-values test's).
+    store().setInt(c.key, 7);
+    EXPECT_EQ((gm->*c.get)(), 7) << c.key;
   }
   const struct {
     const char* key;
