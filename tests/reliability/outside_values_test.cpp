@@ -73,7 +73,7 @@ TEST_F(OutsideValuesTest, EveryHostIntReadsWithinItsRangeWhateverTheHostWrote) {
       {keys::bee7_bubble_index, plain(keys::bee7_bubble_index), 1, 1000},
       {keys::fb_login_show_probability, plain(keys::fb_login_show_probability), 0, keys::kMaxCount},
       {keys::fb_login_coins_reward, plain(keys::fb_login_coins_reward), 0, keys::kMaxCoinAmount},
-      {keys::fb_invite_out_of_energy_probability, plain(keys::fb_invite_out_of_energy_probability), 0,
+      {keys::fb_invite_out_of_energy_probability, plain(keys::fb_invite_out_of_energy_probability), -1,
        keys::kMaxCount},
       // The chase target is the opponent's score + 1: never below 1, never past the first turn's.
       {keys::FRND2_CH_DATA_SCORE,

@@ -185,7 +185,7 @@ inline constexpr BoolKey rewardPushNotification{"rewardPushNotification", false}
 inline constexpr IntKey bee7_bubble_index{"bee7_bubble_index", 1, 1, 1000};
 inline constexpr IntKey fb_login_show_probability{"fb_login_show_probability", 0, 0, kMaxCount};
 inline constexpr IntKey fb_login_coins_reward{"fb_login_coins_reward", 1000, 0, kMaxCoinAmount};
-inline constexpr IntKey fb_invite_out_of_energy_probability{"fb_invite_out_of_energy_probability", 0, 0, kMaxCount};
+inline constexpr IntKey fb_invite_out_of_energy_probability{"fb_invite_out_of_energy_probability", 0, -1, kMaxCount};
 inline constexpr TextKey fb_login_msg_str{"fb_login_msg_str", ""};
 inline constexpr TextKey fb_login_button_str{"fb_login_button_str", ""};
 inline constexpr TextKey fb_invite_button_str{"fb_invite_button_str", "INVITE FRIENDS"};
