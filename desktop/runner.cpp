@@ -1,12 +1,14 @@
 #include "desktop/runner.h"
 
 #include <csignal>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "desktop/events_log.h"
 #include "engine/bounded.h"
+#include "desktop/frame_stats.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
@@ -129,6 +131,14 @@ struct InjectionReset {
   }
 };
 
+void printFrameStats(const FrameStats& stats, const RunnerOptions& o, unsigned long drawn) {
+  std::string what = "window";
+  if (o.headless)
+    what = drawn >= stats.size() ? "headless, every frame drawn"
+                                 : "headless, " + std::to_string(drawn) + " frames drawn";
+  std::fprintf(stderr, "tavrin-cricket: %s\n", stats.report(what).c_str());
+}
+
 }  // namespace
 
 int runGame(const RunnerOptions& options, const RunnerHooks& hooks) {
@@ -231,9 +241,22 @@ int runGame(const RunnerOptions& options, const RunnerHooks& hooks) {
     }
   });
 
+  // --frame-stats: the time from one frame's end to the next, the spacing a player sees.
+  FrameStats frameStats;
+  std::chrono::steady_clock::time_point lastFrameEnd;
+  int statsHook = 0;
+  if (options.frameStats) {
+    statsHook = director.addLifecycleHook(engine::LifecycleEvent::FrameEnd, [&] {
+      const auto now = std::chrono::steady_clock::now();
+      frameStats.add(std::chrono::duration<double, std::milli>(now - lastFrameEnd).count());
+      lastFrameEnd = now;
+    });
+  }
+
   GameApp app;
   context.app = &app;
   bool launched = app.launch();
+  lastFrameEnd = std::chrono::steady_clock::now();
   if (launched) {
     if (hooks.afterLaunch) hooks.afterLaunch(context);
     if (frameLimit && *frameLimit == 0) director.end();
@@ -272,6 +295,10 @@ int runGame(const RunnerOptions& options, const RunnerHooks& hooks) {
   context.app = nullptr;
   director.removeLifecycleHook(frameHook);
   if (context.stopSignal) engine::log("tavrin-cricket: stopped by signal %d", context.stopSignal);
+  if (statsHook) {
+    director.removeLifecycleHook(statsHook);
+    printFrameStats(frameStats, options, director.getDrawnFrames());
+  }
   engine::Store::shared().flush();
   director.reset();
   GameManager::purgeSharedGameManager();

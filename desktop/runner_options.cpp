@@ -39,6 +39,7 @@ std::string runnerUsage() {
          "  --headless               no window: dummy video and audio, software renderer\n"
          "  --window                 a window (the default)\n"
          "  --draw-all-frames        headless: draw every frame, not only those screenshotted\n"
+"  --frame-stats            print frame-time statistics at the end of the run\n"
          "  --frame-size WxH         frame size in pixels (default 640x960)\n"
          "  --frames N               stop after N frames (headless default 600)\n"
          "  --screenshots DIR        write PNG screenshots into DIR\n"
@@ -87,6 +88,8 @@ ParseResult parseRunnerOptions(const std::vector<std::string>& args) {
       o.headless = false;
     } else if (a == "--draw-all-frames") {
       o.drawAllFrames = true;
+    } else if (a == "--frame-stats") {
+      o.frameStats = true;
     } else if (a == "--help" || a == "-h") {
       o.showHelp = true;
     } else if (a == "--log-host-calls") {

@@ -23,6 +23,8 @@ struct RunnerOptions {
   bool headless = false;
   /// Headless: draw every frame anyway (the play is the same either way; only slower).
   bool drawAllFrames = false;
+  /// Print the frame-time median, 99th percentile, worst and frames over 25 ms at the end.
+  bool frameStats = false;
   /// Frame size in pixels (portrait by default).
   engine::Size frameSize{640, 960};
   /// Frames to run; nullopt: headless kHeadlessDefaultFrames, windowed until closed.

@@ -262,19 +262,25 @@ int Director::addLifecycleHook(LifecycleEvent event, std::function<void()> hook)
 }
 
 void Director::removeLifecycleHook(int id) {
-  m_hooks.erase(std::remove_if(m_hooks.begin(), m_hooks.end(), [id](const Hook& h) { return h.id == id; }),
-                m_hooks.end());
+  for (Hook& h : m_hooks)
+    if (h.id == id) h.removed = true;
+  if (m_hookRunDepth == 0)
+    m_hooks.erase(std::remove_if(m_hooks.begin(), m_hooks.end(), [](const Hook& h) { return h.removed; }),
+                  m_hooks.end());
 }
 
 void Director::runHooks(LifecycleEvent event) {
-  // A hook may add or remove hooks: run a snapshot, skipping those removed meanwhile.
-  std::vector<Hook> snapshot;
-  for (const Hook& h : m_hooks)
-    if (h.event == event) snapshot.push_back(h);
-  for (const Hook& h : snapshot) {
-    bool stillThere = std::any_of(m_hooks.begin(), m_hooks.end(), [&](const Hook& x) { return x.id == h.id; });
-    if (stillThere && h.fn) h.fn();
+  // Every frame: no copy of the list. Hooks added meanwhile wait for the next run; hooks
+  // removed meanwhile (even the one running) are skipped and erased afterwards.
+  const std::size_t count = m_hooks.size();
+  ++m_hookRunDepth;
+  for (std::size_t i = 0; i < count; ++i) {
+    Hook& h = m_hooks[i];
+    if (h.event == event && !h.removed && h.fn) h.fn();
   }
+  if (--m_hookRunDepth == 0)
+    m_hooks.erase(std::remove_if(m_hooks.begin(), m_hooks.end(), [](const Hook& h) { return h.removed; }),
+                  m_hooks.end());
 }
 
 void Director::reset() {

@@ -23,6 +23,7 @@
 // only looks at a few frames skips drawing the rest.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -193,8 +194,12 @@ class Director {
     int id;
     LifecycleEvent event;
     std::function<void()> fn;
+    bool removed = false;
   };
-  std::vector<Hook> m_hooks;
+  // A deque: hooks added while hooks run do not move the one running. Removals while hooks
+  // run only mark the hook; it is erased once the outermost run is over.
+  std::deque<Hook> m_hooks;
+  int m_hookRunDepth = 0;
   int m_nextHookId = 1;
   float m_contentScaleFactor = 1;
   double m_animationInterval = 1.0 / 60;

@@ -25,6 +25,8 @@ Texture2D* TextureCache::addImage(const std::string& name) {
   std::string path = render_support::resolveAssetPath(name);
   auto it = m_textures.find(path);
   if (it != m_textures.end()) return it->second.get();
+  ++m_decodes;
+  if (m_decodeObserver) m_decodeObserver(path);
   SurfacePtr surface = decodeImageFile(path);  // logs the failure itself
   if (!surface) return nullptr;
   RefPtr<Texture2D> texture = render_support::makeOwned<Texture2D>(std::move(surface), 0.0f);

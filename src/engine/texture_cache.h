@@ -5,6 +5,7 @@
 // Depends on: texture.h, image_support.h (search-path lookup, log).
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -40,10 +41,20 @@ class TextureCache {
   /// Number of cached textures.
   std::size_t size() const { return m_textures.size(); }
 
+  /// Image files addImage has decoded since the process started (a decode reads and unpacks
+  /// a file: a frame that makes one stalls, so screens load theirs at entry).
+  std::size_t getDecodeCount() const { return m_decodes; }
+  /// Called with the resolved path of every file addImage decodes from now on (empty: none).
+  void setDecodeObserver(std::function<void(const std::string& path)> observer) {
+    m_decodeObserver = std::move(observer);
+  }
+
  private:
   std::map<std::string, RefPtr<Texture2D>>::const_iterator findKey(const std::string& name) const;
 
   std::map<std::string, RefPtr<Texture2D>> m_textures;
+  std::size_t m_decodes = 0;
+  std::function<void(const std::string&)> m_decodeObserver;
 };
 
 /// Empties every render cache — sprite frames, animations, textures — and closes the fonts.

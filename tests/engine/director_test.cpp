@@ -247,6 +247,30 @@ TEST_F(DirectorTest, AHookMayRemoveItselfWhileHooksRun) {
   EXPECT_EQ(calls, 1);
 }
 
+// Hooks run in place (no copy per frame): a hook that adds hooks - enough to grow the list
+// many times over - keeps running with its own captures intact; the added ones wait for the
+// next frame; one removed by an earlier hook of the same frame does not run.
+TEST_F(DirectorTest, HooksAddedOrRemovedWhileHooksRunTakeEffectNextTime) {
+  std::vector<std::string> log;
+  std::vector<int> added;
+  int victim = 0;
+  const std::string name = "grower";
+  int grower = d.addLifecycleHook(LifecycleEvent::FrameEnd, [&, name] {
+    for (int i = 0; i < 64; ++i) added.push_back(d.addLifecycleHook(LifecycleEvent::FrameEnd, [] {}));
+    added.push_back(d.addLifecycleHook(LifecycleEvent::FrameEnd, [&] { log.push_back("late"); }));
+    d.removeLifecycleHook(victim);
+    log.push_back(name);  // the capture is still whole after the list grew
+  });
+  victim = d.addLifecycleHook(LifecycleEvent::FrameEnd, [&] { log.push_back("victim"); });
+  d.stepFrame(0.016f);
+  EXPECT_EQ(log, (std::vector<std::string>{"grower"}));
+  d.removeLifecycleHook(grower);
+  log.clear();
+  d.stepFrame(0.016f);
+  EXPECT_EQ(log, (std::vector<std::string>{"late"}));
+  for (int id : added) d.removeLifecycleHook(id);
+}
+
 TEST_F(DirectorTest, ResetReleasesScenesNodesListenersActionsAndTheView) {
   d.setView(View::createHeadless(Size(64, 64)));
   Scene* s = Scene::create();

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/file_utils.h"
 #include "engine/image.h"
 #include "engine/texture_cache.h"
@@ -107,9 +110,15 @@ TEST_F(TextureTest, ContentSizeInPointsFollowsThePixelDensity) {
 
 TEST_F(TextureTest, CacheLoadsAPictureOnceAndSharesIt) {
   std::string path = rtest::writeSolidPng("shared.png", 2, 2, {1, 2, 3, 255});
+  std::vector<std::string> decoded;
+  TextureCache::shared().setDecodeObserver([&](const std::string& p) { decoded.push_back(p); });
+  const std::size_t decodesBefore = TextureCache::shared().getDecodeCount();
   Texture2D* first = TextureCache::shared().addImage(path);
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(TextureCache::shared().addImage(path), first);
+  TextureCache::shared().setDecodeObserver(nullptr);
+  EXPECT_EQ(TextureCache::shared().getDecodeCount() - decodesBefore, 1u);
+  EXPECT_EQ(decoded, std::vector<std::string>{path});
   EXPECT_EQ(TextureCache::shared().getTextureForKey(path), first);
   EXPECT_EQ(TextureCache::shared().size(), 1u);
   EXPECT_EQ(first->getReferenceCount(), 1u);  // the cache's own reference only

@@ -167,6 +167,10 @@ std::vector<std::string> allSounds();
 
 /// Every plain picture the game loads by file name (no sheet frames, no banners).
 std::vector<std::string> allPlainPictures();
+/// The plain pictures a running match can show beyond the scene it builds at entry (HUD,
+/// message screens and their backdrops, overlays, captions, the boundary intro): the match
+/// loads them at its entry so that play never waits for a file.
+std::vector<std::string> matchOverlayPictures();
 /// Every frame the game asks the match sheets for.
 std::vector<std::string> allSheetFrames();
 /// Every name the game can request, tagged by how it is looked up.

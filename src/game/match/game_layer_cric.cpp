@@ -31,6 +31,9 @@ GameLayer_Cric::GameLayer_Cric() {
   m_camera.matrix.Identity();
   m_camera2.matrix.Identity();
   loadMatchSheets();
+  // Everything play can show is decoded now, at entry: a decode in play is a visible stall.
+  for (const std::string& picture : assets::matchOverlayPictures())
+    engine::TextureCache::shared().addImage(picture);
   addObservers();
 }
 
