@@ -28,6 +28,7 @@ struct MatchCase {
   desktop::AutoplayMode mode;
   std::uint64_t seed;
   int overs;  // quick play only (0: the mode's own)
+  long frames;  // the run's length: long enough for the screens named below
 };
 
 void PrintTo(const MatchCase& c, std::ostream* os) { *os << c.name; }
@@ -46,6 +47,7 @@ TEST_P(MatchDecodes, NoPictureIsDecodedAfterTheMatchHasStarted) {
   options.dataDir = (dir / "data").string();
   options.autoplay = desktop::autoplayModeName(c.mode);
   options.seed = c.seed;
+  options.frames = c.frames;
 
   desktop::AutoplayConfig config;
   config.mode = c.mode;
@@ -82,11 +84,11 @@ TEST_P(MatchDecodes, NoPictureIsDecodedAfterTheMatchHasStarted) {
   std::filesystem::remove_all(dir);
 }
 
-// A quick match with fours and sixes (their captions and the win or loss screen) and a
-// tournament innings long enough for a milestone screen and the spin wheel.
+// A quick match with boundaries (their captions), the spin wheel and the reward screen, and
+// a tournament innings with over summaries, no-ball reviews and the spin wheel.
 INSTANTIATE_TEST_SUITE_P(SeededMatches, MatchDecodes,
-                         ::testing::Values(MatchCase{"quick", desktop::AutoplayMode::Quick, 3, 1},
-                                           MatchCase{"tournament", desktop::AutoplayMode::Tournament, 5, 0}),
+                         ::testing::Values(MatchCase{"quick", desktop::AutoplayMode::Quick, 3, 1, 1500},
+                                           MatchCase{"tournament", desktop::AutoplayMode::Tournament, 5, 0, 4400}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
