@@ -71,6 +71,8 @@ class Audio {
   void pauseAllEffects();
   /// Continues every paused effect.
   void resumeAllEffects();
+  /// True when the effect `file` is decoded and held (preloaded or played before).
+  bool isEffectLoaded(const std::string& file) const { return m_chunks.count(file) > 0; }
   /// Stops every playing instance of `file` and frees its data.
   void unloadEffect(const std::string& file);
 

@@ -1,6 +1,9 @@
 #include "engine/font.h"
 
 #include <algorithm>
+#include <climits>
+#include <fstream>
+#include <iterator>
 
 #include "engine/image_support.h"
 
@@ -28,9 +31,22 @@ TTF_Font* FontCache::open(const std::string& path, int pixelSize) {
   auto key = std::make_pair(path, pixelSize);
   auto it = m_fonts.find(key);
   if (it != m_fonts.end()) return it->second;
-  if (!render_support::fileExists(path)) return nullptr;
-  TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
-  if (font) m_fonts[key] = font;
+  auto file = m_files.find(path);
+  const bool freshRead = file == m_files.end();
+  if (freshRead) {
+    if (!render_support::fileExists(path)) return nullptr;
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) return nullptr;
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) return nullptr;
+    file = m_files.emplace(path, std::move(bytes)).first;
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(file->second.data(), static_cast<int>(file->second.size()));
+  TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
+  if (font)
+    m_fonts[key] = font;
+  else if (freshRead)
+    m_files.erase(file);  // not a font: keep no bytes for it
   return font;
 }
 
@@ -63,6 +79,7 @@ TTF_Font* FontCache::getFont(const std::string& file, int pixelSize) {
 void FontCache::purge() {
   for (auto& entry : m_fonts) TTF_CloseFont(entry.second);
   m_fonts.clear();
+  m_files.clear();  // after the fonts reading from them
   m_resolved.clear();
   m_fallbackFor.clear();
   if (m_libraryUp) TTF_Quit();

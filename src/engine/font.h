@@ -1,8 +1,9 @@
-// Fonts and text rendering: TrueType files opened once per pixel size, text laid
-// out in lines (explicit line breaks and word wrap to a width), and rendered as
+// Fonts and text rendering: each TrueType file read into memory once and opened from
+// there at every pixel size asked for (no file reads per size), text laid out in lines (explicit line breaks and word wrap to a width), and rendered as
 // white coverage into an RGBA surface, so a label tints it with its colour.
 //
-// Owns: the open fonts (until purge()) and the TTF library's initialisation.
+// Owns: the open fonts and the font files' bytes (until purge()) and the TTF library's
+// initialisation.
 // Depends on: SDL2_ttf, image.h (surfaces), image_support.h (search paths, log).
 #pragma once
 
@@ -48,6 +49,8 @@ class FontCache {
   void purge();
   /// Number of open fonts.
   std::size_t size() const { return m_fonts.size(); }
+  /// Number of font files read into memory (each once, whatever the sizes opened from it).
+  std::size_t fileCount() const { return m_files.size(); }
 
  private:
   TTF_Font* open(const std::string& path, int pixelSize);
@@ -55,6 +58,9 @@ class FontCache {
 
   bool m_libraryUp = false;
   std::map<std::pair<std::string, int>, TTF_Font*> m_fonts;  // (resolved path, size)
+  // The bytes of each file read, by resolved path; every font of that file reads from them,
+  // so they live until the fonts are closed.
+  std::map<std::string, std::vector<char>> m_files;
   std::map<std::string, std::string> m_resolved;             // given name -> path that opened
   std::set<std::string> m_fallbackFor;
 };

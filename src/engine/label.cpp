@@ -111,6 +111,8 @@ void Label::setVerticalAlignment(TextVAlignment alignment) {
 
 bool Label::isUsingFallbackFont() const { return FontCache::shared().isFallbackFor(m_fontFile); }
 
+std::size_t Label::s_picturesMade = 0;
+
 void Label::render() {
   if (!m_ready) return;
   ++m_renderCount;
@@ -126,14 +128,23 @@ void Label::render() {
 
   Size size(m_dimensions.width > 0 ? m_dimensions.width : block.width / scale,
             m_dimensions.height > 0 ? m_dimensions.height : block.height / scale);
-  SurfacePtr pixels = renderTextBlock(font, block, boxW > 0 ? boxW : block.width,
-                                      boxH > 0 ? boxH : block.height, m_hAlign, m_vAlign);
-  if (!pixels || block.lines.empty()) {
+  const int pictureW = boxW > 0 ? boxW : block.width;
+  const int pictureH = boxH > 0 ? boxH : block.height;
+  if (block.lines.empty() || pictureW < 1 || pictureH < 1) {
     clearPicture();
     setContentSize(size);
     return;
   }
-  RefPtr<Texture2D> texture = Texture2D::createWithSurface(std::move(pixels), scale);
+  // Only the measures are needed now; the glyphs are rendered if the label is ever drawn.
+  RefPtr<Texture2D> texture = Texture2D::createDeferred(
+      pictureW, pictureH, scale,
+      [laidOut = std::move(block), file = m_fontFile, pixelSize, pictureW, pictureH,
+       h = m_hAlign, v = m_vAlign] {
+        ++s_picturesMade;
+        // Looked up again: the fonts may have been closed (a purge) since the layout.
+        TTF_Font* f = FontCache::shared().getFont(file, pixelSize);
+        return renderTextBlock(f, laidOut, pictureW, pictureH, h, v);
+      });
   if (!texture) {
     clearPicture();
     setContentSize(size);

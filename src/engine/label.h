@@ -1,6 +1,8 @@
-// Label: a sprite showing text drawn from a TrueType font. The text is rendered
-// once into a texture (white, tinted by the label's colour) and again only when the
-// text, font, size, box or alignment changes.
+// Label: a sprite showing text drawn from a TrueType font. The text is laid out (lines,
+// measures) when the text, font, size, box or alignment changes; its glyphs are rendered
+// into the label's texture (white, tinted by the label's colour) only when that texture's
+// pixels are first needed: a text changed many times between two drawn frames, or never
+// drawn (headless play), costs its layout only.
 //
 // Owns: the texture of its rendered text. Depends on: sprite.h, font.h,
 // image_support.h (screen density, search paths).
@@ -64,8 +66,11 @@ class Label : public Sprite {
   /// True when the font file could not be opened and the fallback font is used instead.
   bool isUsingFallbackFont() const;
 
-  /// Times the text has been rendered (tests check that unchanged settings cost nothing).
+  /// Times the text has been laid out (tests check that unchanged settings cost nothing).
   int getRenderCount() const { return m_renderCount; }
+  /// Texts rendered into pixels by all labels since the process started (a layout that is
+  /// never drawn renders nothing).
+  static std::size_t picturesMade() { return s_picturesMade; }
 
   void draw(Renderer& renderer, const AffineTransform& toWorld, uint8_t opacity,
             Color3B color) override;
@@ -86,6 +91,7 @@ class Label : public Sprite {
   int m_renderCount = 0;
   float m_renderedScale = 0;  // screen pixels per point the texture was rendered at
   bool m_ready = false;       // init has run (setters before it do not render)
+  static std::size_t s_picturesMade;
 };
 
 }  // namespace engine

@@ -184,7 +184,12 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& toWorld, uint8_t op
   if (!m_texture || m_quadSize.width <= 0 || m_quadSize.height <= 0 || opacity == 0) return;
   SDL_Texture* device = m_texture->getDeviceTexture(renderer.getSDLRenderer());
   if (!device) return;
-  SDL_SetTextureBlendMode(device, m_additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+  // A fully opaque picture at full opacity blends to exactly its own pixels: copying it
+  // without blending gives the same picture for less work.
+  const SDL_BlendMode blend = m_additive                                  ? SDL_BLENDMODE_ADD
+                              : m_texture->isOpaque() && opacity == 255 ? SDL_BLENDMODE_NONE
+                                                                          : SDL_BLENDMODE_BLEND;
+  SDL_SetTextureBlendMode(device, blend);
   renderer.drawTexture(device, m_texture->getPixelsWide(), m_texture->getPixelsHigh(),
                        m_rectInPixels, m_rotated, quadToNode().then(toWorld), m_quadSize,
                        Color4B(color, opacity));

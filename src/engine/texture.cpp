@@ -12,10 +12,31 @@ std::unordered_set<Texture2D*>& liveTextures() {
   static std::unordered_set<Texture2D*> set;
   return set;
 }
+// Whether every pixel of an RGBA surface has alpha 255.
+bool allOpaque(SDL_Surface* surface) {
+  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  bool opaque = true;
+  for (int y = 0; opaque && y < surface->h; ++y) {
+    const Uint8* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+    for (int x = 0; x < surface->w; ++x)
+      if (row[x * 4 + 3] != 255) {
+        opaque = false;
+        break;
+      }
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  return opaque;
+}
+
 }  // namespace
 
 Texture2D* Texture2D::createWithSurface(SurfacePtr surface, float pixelsPerPoint) {
   return createAutoreleased<Texture2D>(std::move(surface), pixelsPerPoint);
+}
+
+Texture2D* Texture2D::createDeferred(int width, int height, float pixelsPerPoint,
+                                     std::function<SurfacePtr()> makePixels) {
+  return createAutoreleased<Texture2D>(width, height, pixelsPerPoint, std::move(makePixels));
 }
 
 Texture2D* Texture2D::createWithFile(const std::string& path) {
@@ -31,17 +52,52 @@ Texture2D::~Texture2D() {
   liveTextures().erase(this);
 }
 
-bool Texture2D::init(SurfacePtr surface, float pixelsPerPoint) {
+bool Texture2D::adoptSurface(SurfacePtr surface) const {
   if (!surface) return false;
   if (surface->format->format != kRgbaPixelFormat) {
     surface = convertToRgba(surface.get());
     if (!surface) return false;
   }
   m_surface = std::move(surface);
+  m_opaque = allOpaque(m_surface.get());
+  return true;
+}
+
+bool Texture2D::init(SurfacePtr surface, float pixelsPerPoint) {
+  if (!adoptSurface(std::move(surface))) return false;
+  m_width = m_surface->w;
+  m_height = m_surface->h;
   m_pixelsPerPoint = pixelsPerPoint > 0 ? pixelsPerPoint : render_support::contentScaleFactor();
   if (!(m_pixelsPerPoint > 0)) m_pixelsPerPoint = 1;
   liveTextures().insert(this);
   return true;
+}
+
+bool Texture2D::init(int width, int height, float pixelsPerPoint,
+                     std::function<SurfacePtr()> makePixels) {
+  if (width < 1 || height < 1 || !makePixels) return false;
+  m_width = width;
+  m_height = height;
+  m_makePixels = std::move(makePixels);
+  m_pixelsPerPoint = pixelsPerPoint > 0 ? pixelsPerPoint : render_support::contentScaleFactor();
+  if (!(m_pixelsPerPoint > 0)) m_pixelsPerPoint = 1;
+  liveTextures().insert(this);
+  return true;
+}
+
+void Texture2D::makeDeferredPixels() const {
+  if (!m_makePixels) return;
+  std::function<SurfacePtr()> make = std::move(m_makePixels);
+  m_makePixels = nullptr;
+  if (!adoptSurface(make()) || m_surface->w != m_width || m_surface->h != m_height) {
+    m_surface.reset();
+    m_opaque = false;
+  }
+}
+
+SDL_Surface* Texture2D::getSurface() const {
+  makeDeferredPixels();
+  return m_surface.get();
 }
 
 Size Texture2D::getContentSize() const {
@@ -49,9 +105,16 @@ Size Texture2D::getContentSize() const {
 }
 
 SDL_Texture* Texture2D::getDeviceTexture(SDL_Renderer* renderer) {
-  if (!renderer || !m_surface) return nullptr;
+  if (!renderer) return nullptr;
   if (m_deviceTexture && m_deviceRenderer == renderer) return m_deviceTexture;
   dropDeviceTexture();
+  makeDeferredPixels();
+  // A file picture uploaded to an earlier renderer gave its pixels away: read them again.
+  if (!m_surface && !m_path.empty()) adoptSurface(decodeImageFile(m_path));
+  if (!m_surface || m_surface->w != m_width || m_surface->h != m_height) {
+    m_surface.reset();
+    return nullptr;
+  }
   m_deviceTexture = SDL_CreateTextureFromSurface(renderer, m_surface.get());
   if (!m_deviceTexture) {
     render_support::logLine("texture: cannot upload '%s': %s", m_path.c_str(), SDL_GetError());
@@ -60,6 +123,8 @@ SDL_Texture* Texture2D::getDeviceTexture(SDL_Renderer* renderer) {
   m_deviceRenderer = renderer;
   SDL_SetTextureBlendMode(m_deviceTexture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(m_deviceTexture, m_smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  // The renderer has its own copy now; one is enough for a picture that can be read again.
+  if (!m_path.empty()) m_surface.reset();
   return m_deviceTexture;
 }
 

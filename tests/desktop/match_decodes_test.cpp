@@ -89,6 +89,6 @@ TEST_P(MatchDecodes, NoPictureIsDecodedAfterTheMatchHasStarted) {
 INSTANTIATE_TEST_SUITE_P(SeededMatches, MatchDecodes,
                          ::testing::Values(MatchCase{"quick", desktop::AutoplayMode::Quick, 3, 1, 1500},
                                            MatchCase{"tournament", desktop::AutoplayMode::Tournament, 5, 0, 4400}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -251,23 +251,23 @@ TEST_F(DirectorTest, AHookMayRemoveItselfWhileHooksRun) {
 // many times over - keeps running with its own captures intact; the added ones wait for the
 // next frame; one removed by an earlier hook of the same frame does not run.
 TEST_F(DirectorTest, HooksAddedOrRemovedWhileHooksRunTakeEffectNextTime) {
-  std::vector<std::string> log;
+  std::vector<std::string> ran;
   std::vector<int> added;
   int victim = 0;
   const std::string name = "grower";
   int grower = d.addLifecycleHook(LifecycleEvent::FrameEnd, [&, name] {
     for (int i = 0; i < 64; ++i) added.push_back(d.addLifecycleHook(LifecycleEvent::FrameEnd, [] {}));
-    added.push_back(d.addLifecycleHook(LifecycleEvent::FrameEnd, [&] { log.push_back("late"); }));
+    added.push_back(d.addLifecycleHook(LifecycleEvent::FrameEnd, [&] { ran.push_back("late"); }));
     d.removeLifecycleHook(victim);
-    log.push_back(name);  // the capture is still whole after the list grew
+    ran.push_back(name);  // the capture is still whole after the list grew
   });
-  victim = d.addLifecycleHook(LifecycleEvent::FrameEnd, [&] { log.push_back("victim"); });
+  victim = d.addLifecycleHook(LifecycleEvent::FrameEnd, [&] { ran.push_back("victim"); });
   d.stepFrame(0.016f);
-  EXPECT_EQ(log, (std::vector<std::string>{"grower"}));
+  EXPECT_EQ(ran, (std::vector<std::string>{"grower"}));
   d.removeLifecycleHook(grower);
-  log.clear();
+  ran.clear();
   d.stepFrame(0.016f);
-  EXPECT_EQ(log, (std::vector<std::string>{"late"}));
+  EXPECT_EQ(ran, (std::vector<std::string>{"late"}));
   for (int id : added) d.removeLifecycleHook(id);
 }
 

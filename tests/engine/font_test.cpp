@@ -53,9 +53,11 @@ TEST_F(FontTest, FontsOpenOncePerFileAndSize) {
   EXPECT_NE(b, a);
   EXPECT_GT(TTF_FontHeight(b), TTF_FontHeight(a));
   EXPECT_EQ(FontCache::shared().size(), 2u);
+  EXPECT_EQ(FontCache::shared().fileCount(), 1u) << "both sizes read the one copy of the file";
   EXPECT_FALSE(FontCache::shared().isFallbackFor(kFace));
   FontCache::shared().purge();
   EXPECT_EQ(FontCache::shared().size(), 0u);
+  EXPECT_EQ(FontCache::shared().fileCount(), 0u);
   EXPECT_NE(font(20), nullptr);  // the library starts again after a purge
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/font.h"
 #include "render_test_support.h"
 
@@ -121,6 +124,38 @@ TEST_F(LabelTest, TextIsRenderedAgainOnlyWhenSomethingThatShapesItChanges) {
   label->setFontSize(30);
   label->setHorizontalAlignment(TextHAlignment::Right);
   EXPECT_EQ(label->getRenderCount(), initial + 3);
+}
+
+// Text changed between two drawn frames (or never drawn: headless play) is only measured;
+// its glyphs are rendered once, when the label is drawn, and the picture is the same.
+TEST_F(LabelTest, TextIsRenderedIntoPixelsOnlyWhenDrawn) {
+  rtest::Stage stage(200, 60);
+  Label* label = Label::create("0/0", kFont, 20);
+  label->setPosition(100, 30);
+  stage.scene()->addChild(label);
+  stage.frame();
+  const std::size_t before = Label::picturesMade();
+  for (int runs = 1; runs <= 50; ++runs) label->setString(std::to_string(runs) + "/0");
+  const Size measured = label->getContentSize();
+  EXPECT_EQ(Label::picturesMade(), before) << "measured only";
+  stage.frame();
+  EXPECT_EQ(Label::picturesMade(), before + 1);
+  stage.frame();
+  EXPECT_EQ(Label::picturesMade(), before + 1) << "an unchanged text is not rendered again";
+  EXPECT_EQ(label->getContentSize(), measured) << "drawing changes no measure";
+  // The same text made at once and drawn alone gives the same picture.
+  std::vector<Color4B> drawnLate;
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 200; ++x) drawnLate.push_back(stage.at(x, y));
+  label->removeFromParent();
+  Label* direct = Label::create("50/0", kFont, 20);
+  direct->setPosition(100, 30);
+  stage.scene()->addChild(direct);
+  stage.frame();
+  std::size_t same = 0;
+  for (int y = 0, i = 0; y < 60; ++y)
+    for (int x = 0; x < 200; ++x, ++i) same += stage.at(x, y) == drawnLate[static_cast<std::size_t>(i)];
+  EXPECT_EQ(same, drawnLate.size());
 }
 
 TEST_F(LabelTest, MissingFontFallsBackWithOneLogLine) {

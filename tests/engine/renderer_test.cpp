@@ -216,6 +216,52 @@ TEST_F(RendererTest, FramesAreIdenticalRunToRunAndScreenshotsAreWrittenAsPng) {
   std::filesystem::remove(path);
 }
 
+// Opaque pictures at full opacity are drawn without blending: over any background, scaled,
+// turned, mirrored or tinted, that gives exactly the pixels blending gives.
+TEST_F(RendererTest, AnOpaquePictureDrawnWithoutBlendingMatchesItBlended) {
+  start(Size(64, 48), Size(64, 48));
+  Renderer* r = Director::shared().getRenderer();
+  SDL_Renderer* sdl = r->getSDLRenderer();
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 9, 7, 32, SDL_PIXELFORMAT_RGBA32);
+  for (int y = 0; y < 7; ++y)
+    for (int x = 0; x < 9; ++x)
+      static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] =
+          SDL_MapRGBA(s->format, Uint8(x * 29), Uint8(y * 37), Uint8(255 - x * 13), 255);
+  SDL_Texture* picture = SDL_CreateTextureFromSurface(sdl, s);
+  SDL_Texture* backdrop = SDL_CreateTextureFromSurface(sdl, s);
+  SDL_FreeSurface(s);
+  ASSERT_NE(picture, nullptr);
+  SDL_SetTextureBlendMode(backdrop, SDL_BLENDMODE_BLEND);
+  const struct {
+    const char* what;
+    AffineTransform place;
+    Color4B tint;
+  } cases[] = {
+      {"upright, scaled", {3.1f, 0, 0, 2.3f, 5, 4}, {255, 255, 255, 255}},
+      {"mirrored", {-2.5f, 0, 0, 2.5f, 50, 6}, {255, 255, 255, 255}},
+      {"turned", {2.2f, 1.3f, -1.1f, 2.4f, 30, 3}, {255, 255, 255, 255}},
+      {"tinted", {4, 0, 0, 4, 8, 8}, {200, 120, 40, 255}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> frames[2];
+    for (SDL_BlendMode mode : {SDL_BLENDMODE_BLEND, SDL_BLENDMODE_NONE}) {
+      r->beginFrame(Color4B(30, 60, 90, 255));
+      AffineTransform under;  // a half-transparent background the picture must cover exactly
+      under.a = 7;
+      under.d = 7;
+      r->drawTexture(backdrop, 9, 7, Rect(0, 0, 9, 7), false, under, Size(9, 7), Color4B(255, 255, 255, 128));
+      SDL_SetTextureBlendMode(picture, mode);
+      r->drawTexture(picture, 9, 7, Rect(0, 0, 9, 7), false, c.place, Size(9, 7), c.tint);
+      r->endFrame();
+      ASSERT_TRUE(r->readPixels(frames[mode == SDL_BLENDMODE_NONE ? 1 : 0]));
+    }
+    EXPECT_EQ(frames[0], frames[1]);
+  }
+  SDL_DestroyTexture(picture);
+  SDL_DestroyTexture(backdrop);
+}
+
 TEST_F(RendererTest, ScreenshotToAnUnwritablePathFails) {
   start(Size(8, 8), Size(8, 8));
   frame();

@@ -7,6 +7,7 @@
 
 #include "engine/file_utils.h"
 #include "engine/image.h"
+#include "engine/sprite.h"
 #include "engine/texture_cache.h"
 #include "render_test_support.h"
 
@@ -191,6 +192,60 @@ TEST_F(TextureTest, DeviceTextureIsMadeAtFirstUseAndDroppedWithItsRenderer) {
   rtest::Canvas other(2, 2);
   EXPECT_NE(texture->getDeviceTexture(other.renderer()), nullptr);
   EXPECT_EQ(texture->getDeviceTexture(nullptr), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A file picture keeps one copy of its pixels: after its upload the renderer's. A later
+// renderer (a new view) gets them read again from the file, and draws the same picture.
+TEST_F(TextureTest, AFilePictureGivesItsPixelsToTheRendererAndReadsThemAgainForANewOne) {
+  std::string path = rtest::writePng("halves.png", 4, 2, [](int x, int) {
+    return x < 2 ? Color4B(200, 10, 10, 255) : Color4B(10, 10, 200, 255);
+  });
+  RefPtr<Texture2D> texture = TextureCache::shared().addImage(path);
+  ASSERT_NE(texture, nullptr);
+  ASSERT_NE(texture->getSurface(), nullptr) << "not drawn yet: the decoded pixels stay";
+  EXPECT_TRUE(texture->isOpaque());
+  for (int view = 0; view < 2; ++view) {
+    SCOPED_TRACE(view);
+    rtest::Stage stage(4, 2);
+    engine::Sprite* sprite = engine::Sprite::createWithTexture(texture.get());
+    sprite->setPosition(2, 1);
+    stage.scene()->addChild(sprite);
+    stage.frame();
+    EXPECT_EQ(texture->getSurface(), nullptr) << "uploaded: no second copy";
+    EXPECT_EQ(texture->getPixelsWide(), 4);
+    EXPECT_EQ(texture->getPixelsHigh(), 2);
+    EXPECT_EQ(stage.at(0, 0), Color4B(200, 10, 10, 255));
+    EXPECT_EQ(stage.at(3, 1), Color4B(10, 10, 200, 255));
+  }
+}
+
+// Generated pixels (text) are made when first needed, once; pictures not from a file keep
+// their pixels after upload.
+TEST_F(TextureTest, DeferredPixelsAreMadeOnceWhenFirstNeeded) {
+  int made = 0;
+  RefPtr<Texture2D> texture = Texture2D::createDeferred(3, 2, 1, [&made] {
+    ++made;
+    engine::SurfacePtr s = engine::createRgbaSurface(3, 2);
+    SDL_FillRect(s.get(), nullptr, SDL_MapRGBA(s->format, 1, 2, 3, 255));
+    return s;
+  });
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(texture->getPixelsWide(), 3);
+  EXPECT_EQ(made, 0);
+  EXPECT_FALSE(texture->isOpaque()) << "unknown until made";
+  ASSERT_NE(texture->getSurface(), nullptr);
+  EXPECT_EQ(engine::readRgbaPixel(texture->getSurface(), 2, 1), Color4B(1, 2, 3, 255));
+  EXPECT_TRUE(texture->isOpaque());
+  texture->getSurface();
+  EXPECT_EQ(made, 1);
+  // A maker that gives the wrong size leaves the texture empty rather than misdrawn.
+  RefPtr<Texture2D> wrong = Texture2D::createDeferred(3, 2, 1, [] { return engine::createRgbaSurface(5, 5); });
+  EXPECT_EQ(wrong->getSurface(), nullptr);
+  EXPECT_EQ(Texture2D::createDeferred(0, 2, 1, [] { return engine::createRgbaSurface(1, 1); }), nullptr);
 }
 
 }  // namespace

@@ -351,8 +351,12 @@ class GameManager : public engine::Ref {
   /// only when branding is on, that banner is enabled and its picture exists. The banner
   /// carries its number as user data (for the tap). `screenNumber` is unused.
   void showVB(engine::Node* node, int screenNumber);
-  /// Preloads the two music tracks and the six common effects.
+  /// Preloads the two music tracks. No effect is decoded at start-up: each is decoded at its
+  /// first play, and the match decodes its own at entry (preloadMatchEffects).
   void setupSound();
+  /// Decodes the effects of a match (hit, boundaries, wicket, run-up, coins), so that
+  /// no ball waits for a sound file.
+  void preloadMatchEffects();
   /// Each does nothing while isSoundOn is false, except stopping the music.
   void playEffect(const std::string& file, bool loop);
   /// Replaces any music playing.

@@ -219,6 +219,10 @@ void GameManager::setupSound() {
   engine::Audio& audio = engine::Audio::shared();
   audio.preloadBackgroundMusic("music.mp3");
   audio.preloadBackgroundMusic("theme_music_64.mp3");
+}
+
+void GameManager::preloadMatchEffects() {
+  engine::Audio& audio = engine::Audio::shared();
   for (const char* effect : {"hit.mp3", "hitand4.mp3", "six.mp3", "wickethit.mp3", "runup.mp3",
                              "coins_collect.mp3"})
     audio.preloadEffect(effect);

@@ -82,8 +82,16 @@ void GameLayer_Cric::handleTap(engine::Vec2 location) {
 // ---- The batsman ------------------------------------------------------------------------------------
 
 void GameLayer_Cric::setBatsmanFrame(int frame) {
-  const std::string part = assets::batsmanFramePart(frame, m_altFrames, m_revFrames);
-  if (!part.empty()) drawPartFrameBatsman(part.c_str());
+  if (frame < 0 || frame >= assets::kBatsmanFrameCount) return;
+  const bool mirrored = isWorldMirrored();
+  const std::size_t key =
+      (((static_cast<std::size_t>(frame) * 2 + m_altFrames) * 2 + m_revFrames) * 2 + mirrored) * 2;
+  engine::Sprite* const pieces[2] = {m_batsmanSprite, m_batsmanSkin};
+  for (int piece = 1; piece <= 2; ++piece)
+    m_batsmanFrames.show(pieces[piece - 1], key + piece - 1, [&] {
+      const std::string part = assets::batsmanFramePart(frame, m_altFrames, m_revFrames);
+      return part.empty() ? part : assets::batsmanFrame(part, mirrored, piece);
+    });
 }
 
 void GameLayer_Cric::drawPartFrameBatsman(const char* name) {

@@ -56,13 +56,17 @@ void GameLayer_Cric::getNextBowler(bool newOver) {
 }
 
 void GameLayer_Cric::setBowlerFrame(int frame) {
-  if (m_spinBowling) {
-    matchsprites::show(m_spinBowler, assets::spinBowlerFrame(m_bolwer_index_slow, frame, 1));
-    matchsprites::show(m_spinBowlerSkin, assets::spinBowlerFrame(m_bolwer_index_slow, frame, 2));
-  } else {
-    matchsprites::show(m_fastBowler, assets::fastBowlerFrame(m_bolwer_index_fast, frame, 1));
-    matchsprites::show(m_fastBowlerSkin, assets::fastBowlerFrame(m_bolwer_index_fast, frame, 2));
-  }
+  // Numbered by (kind, bowler, frame, piece); a frame number is far below 64.
+  const int index = m_spinBowling ? m_bolwer_index_slow : m_bolwer_index_fast;
+  if (frame < 0 || frame >= 64 || index < 0) return;
+  const std::size_t key = ((static_cast<std::size_t>(index) * 64 + frame) * 2 + (m_spinBowling ? 1 : 0)) * 2;
+  engine::Sprite* const pieces[2] = {m_spinBowling ? m_spinBowler : m_fastBowler,
+                                     m_spinBowling ? m_spinBowlerSkin : m_fastBowlerSkin};
+  for (int piece = 1; piece <= 2; ++piece)
+    m_bowlerFrames.show(pieces[piece - 1], key + piece - 1, [&] {
+      return m_spinBowling ? assets::spinBowlerFrame(index, frame, piece)
+                           : assets::fastBowlerFrame(index, frame, piece);
+    });
 }
 
 void GameLayer_Cric::setBowlerPos(engine::Vec2 pos) {
@@ -106,8 +110,10 @@ void GameLayer_Cric::resetBowlerPos() { placeBowler(0); }
 // ---- Keeper -------------------------------------------------------------------------------------------
 
 void GameLayer_Cric::setKeeperFrame(int frame) {
-  matchsprites::show(m_keeper, assets::keeperFrame(frame, 1));
-  matchsprites::show(m_keeperSkin, assets::keeperFrame(frame, 2));
+  if (frame < 0) return;
+  const std::size_t key = static_cast<std::size_t>(frame) * 2;
+  m_keeperFrames.show(m_keeper, key, [&] { return assets::keeperFrame(frame, 1); });
+  m_keeperFrames.show(m_keeperSkin, key + 1, [&] { return assets::keeperFrame(frame, 2); });
 }
 
 void GameLayer_Cric::setKeeperPos(engine::Vec2 pos) {

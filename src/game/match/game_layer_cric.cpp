@@ -34,6 +34,7 @@ GameLayer_Cric::GameLayer_Cric() {
   // Everything play can show is decoded now, at entry: a decode in play is a visible stall.
   for (const std::string& picture : assets::matchOverlayPictures())
     engine::TextureCache::shared().addImage(picture);
+  if (GameManager* g = GameManager::m_mySingleton) g->preloadMatchEffects();
   addObservers();
 }
 

@@ -42,6 +42,7 @@
 #include "engine/types.h"
 #include "game/match/features/dismissal_undo.h"
 #include "game/match/features/no_ball_review.h"
+#include "game/match/figure_frames.h"
 #include "game/match/match_core.h"
 #include "game/menus/base_layer.h"
 
@@ -549,6 +550,10 @@ class GameLayer_Cric : public BaseLayer, public MatchCore {
   engine::Sprite* m_spinBowlerSkin = nullptr;
   engine::Sprite* m_keeper = nullptr;
   engine::Sprite* m_keeperSkin = nullptr;
+  /// The figures' frames by number (owned references), so a tick builds and hashes no name.
+  matchsprites::FigureFrames m_bowlerFrames;
+  matchsprites::FigureFrames m_keeperFrames;
+  matchsprites::FigureFrames m_batsmanFrames;
 
   // ball sprites: not owned, children of m_innerLayer (m_ballTrail null if it cannot be made)
   engine::Sprite* m_ball = nullptr;

@@ -189,6 +189,22 @@ TEST_F(GameAppTest, PlayerReachesTheMatchThroughModeScreenAndIntroAndReturnsToTh
   EXPECT_NE(runningLayer<HelpLayer>(), nullptr);
 }
 
+// Start-up decodes no sound effect (each is decoded at its first play); entering a match
+// decodes the match's own, so that no ball waits for a sound file.
+TEST_F(GameAppTest, SoundEffectsAreDecodedAtMatchEntryNotAtStartUp) {
+  if (!engine::FileUtils::shared().isFileExist("hit.mp3")) GTEST_SKIP() << "no asset pack";
+  engine::Audio::shared().shutdown();  // forget what earlier tests decoded
+  ASSERT_TRUE(relaunch());
+  const char* const matchEffects[] = {"hit.mp3", "hitand4.mp3", "six.mp3", "wickethit.mp3",
+                                      "runup.mp3", "coins_collect.mp3"};
+  for (const char* e : matchEffects) EXPECT_FALSE(engine::Audio::shared().isEffectLoaded(e)) << e;
+  GameManager* gm = GameManager::sharedGameManager();
+  gm->SwitchState(STATE_IN_GAME);
+  step(0.7f);
+  ASSERT_NE(gm->gameLayer, nullptr);
+  for (const char* e : matchEffects) EXPECT_TRUE(engine::Audio::shared().isEffectLoaded(e)) << e;
+}
+
 TEST_F(GameAppTest, BackgroundDuringABareMatchOpensThePauseScreenAndNotOverAMessage) {
   const struct {
     const char* what;
