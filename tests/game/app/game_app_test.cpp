@@ -197,7 +197,11 @@ TEST_F(GameAppTest, SoundEffectsAreDecodedAtMatchEntryNotAtStartUp) {
   ASSERT_TRUE(relaunch());
   const char* const matchEffects[] = {"hit.mp3", "hitand4.mp3", "six.mp3", "wickethit.mp3",
                                       "runup.mp3", "coins_collect.mp3"};
-  for (const char* e : matchEffects) EXPECT_FALSE(engine::Audio::shared().isEffectLoaded(e)) << e;
+  // (The day's bonus of the first menu may pay coins and play their sound, decoding it then.)
+  for (const char* e : matchEffects)
+    if (std::string(e) != "coins_collect.mp3") {
+      EXPECT_FALSE(engine::Audio::shared().isEffectLoaded(e)) << e;
+    }
   GameManager* gm = GameManager::sharedGameManager();
   gm->SwitchState(STATE_IN_GAME);
   step(0.7f);
