@@ -98,7 +98,8 @@ AutoplayConfig autoplayConfigFrom(const RunnerOptions& o) {
 RunnerOptions autoplayRunnerOptions(RunnerOptions o) {
   if (!o.seed) o.seed = 1;
   if (!o.frames) o.frames = kAutoplayFrameCap;
-  o.screenshotDir.clear();
+  // The bot pictures its screens; the match in between only when asked (--screenshot-every).
+  if (!o.screenshotEveryGiven) o.screenshotDir.clear();
   return o;
 }
 

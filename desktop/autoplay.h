@@ -82,8 +82,8 @@ struct AutoplayConfig {
 /// --overs, --skill, --screenshots, --report).
 AutoplayConfig autoplayConfigFrom(const RunnerOptions& options);
 /// The runner options an autoplay run needs: the seed given (or 1), no frame limit of the
-/// plain headless run (a generous cap instead) and no periodic screenshots (the bot takes
-/// its own).
+/// plain headless run (a generous cap instead) and periodic screenshots only when
+/// --screenshot-every was given (the bot takes its own at every screen).
 RunnerOptions autoplayRunnerOptions(RunnerOptions options);
 /// Frames after which a bot run gives up (about four hours of play at 60 frames a second).
 inline constexpr long kAutoplayFrameCap = 1000000;

@@ -123,6 +123,7 @@ ParseResult parseRunnerOptions(const std::vector<std::string>& args) {
         result.error = "--screenshot-every wants a count of 1 or more, got \"" + v + "\"";
         break;
       }
+      o.screenshotEveryGiven = true;
     } else if (a == "--data-dir") {
       if (!value(o.dataDir)) break;
       if (o.dataDir.empty()) {

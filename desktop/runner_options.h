@@ -31,6 +31,8 @@ struct RunnerOptions {
   /// one of the last frame.
   std::string screenshotDir;
   int screenshotEvery = 60;
+  /// --screenshot-every was given (autoplay then takes the periodic pictures too).
+  bool screenshotEveryGiven = false;
   /// Directory for the store and other writable files (empty: the default writable path).
   std::string dataDir;
   /// Directory of the asset pack (empty: $TC_RESOURCE_ROOT, else the build's asset pack).
