@@ -5,6 +5,7 @@
 #include <string>
 
 #include "desktop/events_log.h"
+#include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
@@ -84,6 +85,13 @@ std::string loggedCall(const host::HostCallRecord& c) {
   return c.toString();
 }
 
+// F12 pictures go beside the data directory ("<data dir>-screenshots"), out of the store's way.
+std::string playerScreenshotDir() {
+  std::string data = engine::FileUtils::shared().getWritablePath();
+  while (data.size() > 1 && data.back() == '/') data.pop_back();
+  return data + "-screenshots";
+}
+
 // Puts the game's clock and random sources back when a run ends, on every way out: the
 // injected clock refers to the run's own frame counter, which dies with the run.
 struct InjectionReset {
@@ -136,12 +144,15 @@ int runGame(const RunnerOptions& options, const RunnerHooks& hooks) {
   if (hooks.beforeLaunch) hooks.beforeLaunch(context);
 
   engine::Director& director = engine::Director::shared();
-  engine::View* view = options.headless ? engine::View::createHeadless(options.frameSize, kTitle)
-                                        : engine::View::createWindowed(kTitle, options.frameSize);
+  const engine::Size frameSize = options.headless || options.frameSizeGiven
+                                     ? options.frameSize
+                                     : portraitFrameFitting(engine::View::usableDisplaySize());
+  engine::View* view = options.headless
+                           ? engine::View::createHeadless(frameSize, kTitle)
+                           : engine::View::createWindowed(kTitle, frameSize, options.windowSize);
   if (!view) {
     std::fprintf(stderr, "tavrin-cricket: cannot open a %s of %gx%g%s\n",
-                 options.headless ? "headless frame" : "window", options.frameSize.width,
-                 options.frameSize.height,
+                 options.headless ? "headless frame" : "window", frameSize.width, frameSize.height,
                  options.headless ? "" : " (no display? try --headless or xvfb-run)");
     desktopHost.uninstall();
     return 1;
@@ -171,6 +182,12 @@ int runGame(const RunnerOptions& options, const RunnerHooks& hooks) {
     desktopHost.update();
     if (!options.screenshotDir.empty() && context.frame % options.screenshotEvery == 0)
       saveScreenshot(options.screenshotDir, context.frame);
+    if (engine::View* v = director.getView(); v && v->takeScreenshotRequest()) {
+      const std::string dir = playerScreenshotDir();
+      engine::FileUtils::createDirectories(dir);
+      saveScreenshot(dir, context.frame);
+      std::fprintf(stderr, "tavrin-cricket: screenshot %s\n", screenshotPath(dir, context.frame).c_str());
+    }
     if (hooks.afterFrame) hooks.afterFrame(context);
     if (isLastFrame(context.frame)) {
       // Stopped by afterFrame, too late to ask: the end picture shows the scene as it stands.
@@ -181,6 +198,15 @@ int runGame(const RunnerOptions& options, const RunnerHooks& hooks) {
 
   GameApp app;
   context.app = &app;
+  // Closing the window is the player leaving: the game goes to the background as on a
+  // phone (its session ends, a match pauses) and the sound stops, before the scene goes.
+  int endHook = director.addLifecycleHook(engine::LifecycleEvent::End, [&] {
+    engine::View* v = director.getView();
+    if (!v || !v->isQuitRequested()) return;
+    if (!v->isInBackground()) app.applicationDidEnterBackground();
+    engine::Audio::shared().stopBackgroundMusic();
+    engine::Audio::shared().stopAllEffects();
+  });
   bool launched = app.launch();
   if (launched) {
     if (hooks.afterLaunch) hooks.afterLaunch(context);
@@ -219,6 +245,7 @@ int runGame(const RunnerOptions& options, const RunnerHooks& hooks) {
   if (hooks.atEnd) hooks.atEnd(context);
   context.app = nullptr;
   director.removeLifecycleHook(frameHook);
+  director.removeLifecycleHook(endHook);
   engine::Store::shared().flush();
   director.reset();
   GameManager::purgeSharedGameManager();

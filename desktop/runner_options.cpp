@@ -1,5 +1,6 @@
 #include "desktop/runner_options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
@@ -30,6 +31,16 @@ bool parseFrameSize(const std::string& text, engine::Size& out) {
 
 }  // namespace
 
+engine::Size portraitFrameFitting(engine::Size display) {
+  if (display.width <= 0 || display.height <= 0) return engine::Size(640, 960);
+  constexpr int kTitleBar = 40;
+  const int height = static_cast<int>(display.height) - kTitleBar;
+  // Whole units of 2 x 3 pixels keep the shape exact.
+  int unit = std::min(static_cast<int>(display.width) / 2, height / 3);
+  unit = std::max(unit, 80);
+  return engine::Size(static_cast<float>(unit * 2), static_cast<float>(unit * 3));
+}
+
 bool isAutoplayMode(const std::string& mode) {
   return mode == "quick" || mode == "versus" || mode == "chase" || mode == "tournament";
 }
@@ -39,7 +50,10 @@ std::string runnerUsage() {
          "  --headless               no window: dummy video and audio, software renderer\n"
          "  --window                 a window (the default)\n"
          "  --draw-all-frames        headless: draw every frame, not only those screenshotted\n"
-         "  --frame-size WxH         frame size in pixels (default 640x960)\n"
+         "  --frame-size WxH         frame size in pixels (headless default 640x960; a window:\n"
+         "                           the largest 2:3 portrait frame that fits the display)\n"
+         "  --size WxH               the window's size when it opens (default: the frame's);\n"
+         "                           the picture keeps its shape, with bars beside it\n"
          "  --frames N               stop after N frames (headless default 600)\n"
          "  --screenshots DIR        write PNG screenshots into DIR\n"
          "  --screenshot-every N     one screenshot every N frames (default 60)\n"
@@ -101,6 +115,13 @@ ParseResult parseRunnerOptions(const std::vector<std::string>& args) {
       if (!value(v)) break;
       if (!parseFrameSize(v, o.frameSize)) {
         result.error = "--frame-size wants WIDTHxHEIGHT (1..8192), got \"" + v + "\"";
+        break;
+      }
+      o.frameSizeGiven = true;
+    } else if (a == "--size") {
+      if (!value(v)) break;
+      if (!parseFrameSize(v, o.windowSize)) {
+        result.error = "--size wants WIDTHxHEIGHT (1..8192), got \"" + v + "\"";
         break;
       }
     } else if (a == "--frames") {

@@ -23,8 +23,14 @@ struct RunnerOptions {
   bool headless = false;
   /// Headless: draw every frame anyway (the play is the same either way; only slower).
   bool drawAllFrames = false;
-  /// Frame size in pixels (portrait by default).
+  /// Frame size in pixels: the drawing surface the game lays itself out for. Headless
+  /// 640 x 960 unless given; a window without --frame-size takes the largest 2:3 portrait
+  /// frame that fits the display (portraitFrameFitting).
   engine::Size frameSize{640, 960};
+  bool frameSizeGiven = false;
+  /// The window's size when it opens (--size; empty: the frame's). The frame is shown in
+  /// it with bars, keeping its shape.
+  engine::Size windowSize;
   /// Frames to run; nullopt: headless kHeadlessDefaultFrames, windowed until closed.
   std::optional<long> frames;
   /// Directory for PNG screenshots (empty: none), one every `screenshotEvery` frames and
@@ -71,6 +77,11 @@ struct RunnerOptions {
 inline constexpr long kHeadlessDefaultFrames = 600;
 /// The clock of a headless run at frame 0 when --start-time is not given: 2026-01-01 00:00 UTC.
 inline constexpr long kHeadlessStartTime = 1767225600;
+
+/// The largest frame of the design's 2:3 portrait shape that fits a display's usable area
+/// (leaving room for a window's title bar), in whole pixels; 640 x 960 when the display is
+/// unknown (empty) and never below 160 x 240.
+engine::Size portraitFrameFitting(engine::Size display);
 
 /// The options read from a command line, or why they could not be read.
 struct ParseResult {
