@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include "desktop/events_log.h"
@@ -135,10 +136,14 @@ int runGame(const RunnerOptions& options, const RunnerHooks& hooks) {
     if (options.logHostCalls) engine::log("host: %s", loggedCall(c).c_str());
     events.append(c, context.frame, GameManager::getServerTimeStamp());
   });
+  // Headless runs and records keep time by the frames, so a record plays back the same.
+  const bool frameTime = options.headless || options.fixedFrameTime || !options.recordFile.empty();
   std::optional<long> startTime = options.startTime;
   if (!startTime && options.headless) startTime = kHeadlessStartTime;
+  if (!startTime && frameTime) startTime = static_cast<long>(std::time(nullptr));
   if (startTime) {
     const long start = *startTime;
+    context.startTime = start;
     GameManager::setClock([start, &context] { return start + context.frame / 60; });
   }
   if (hooks.beforeLaunch) hooks.beforeLaunch(context);
@@ -158,6 +163,7 @@ int runGame(const RunnerOptions& options, const RunnerHooks& hooks) {
     return 1;
   }
   director.setView(view);
+  if (frameTime) director.setFixedFrameTime(kHeadlessFrameSeconds);
 
   const std::optional<long> frameLimit =
       options.frames ? options.frames

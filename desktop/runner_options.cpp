@@ -68,6 +68,9 @@ std::string runnerUsage() {
          "  --overs N                autoplay: quick play over N overs\n"
          "  --skill PERCENT          autoplay: share of balls the bot times well\n"
          "  --log-host-calls         log every host call\n"
+         "  --record FILE            keep the seed, configuration and every input of the run in FILE\n"
+         "  --replay FILE            play a record back (on a fresh data directory, by default\n"
+         "                           FILE.data) and check the match after every ball\n"
          "  desktop host:\n"
          "  --no-video               no rewarded video available\n"
          "  --offline                no network\n"
@@ -233,6 +236,18 @@ ParseResult parseRunnerOptions(const std::vector<std::string>& args) {
         result.error = "--config wants a file";
         break;
       }
+    } else if (a == "--record") {
+      if (!value(o.recordFile)) break;
+      if (o.recordFile.empty()) {
+        result.error = "--record wants a file";
+        break;
+      }
+    } else if (a == "--replay") {
+      if (!value(o.replayFile)) break;
+      if (o.replayFile.empty()) {
+        result.error = "--replay wants a file";
+        break;
+      }
     } else if (a == "--set") {
       if (!value(v)) break;
       if (std::string why = host::applyRemoteConfigSetting(v, o.configOverrides); !why.empty()) {
@@ -254,6 +269,8 @@ ParseResult parseRunnerOptions(const std::vector<std::string>& args) {
       result.error = "--resume continues a tournament: it needs --autoplay tournament";
     else if (o.autoplayOvers && o.autoplay != "quick")
       result.error = "--overs sets the overs of quick play: it needs --autoplay quick";
+    else if (!o.replayFile.empty() && (playing || !o.recordFile.empty()))
+      result.error = "--replay plays a record's own input: it takes neither --autoplay nor --record";
   }
   return result;
 }

@@ -69,6 +69,12 @@ struct RunnerOptions {
   std::string configFile;
   /// --set KEY=VALUE values, checked against the catalogue; they win over the file's.
   host::RemoteConfig configOverrides;
+  /// --record FILE: keep the run's record there; --replay FILE: play a record back.
+  std::string recordFile;
+  std::string replayFile;
+  /// Step every windowed frame by kHeadlessFrameSeconds and take the clock from the frame
+  /// count, as a headless run does (records and replays; also set by --record).
+  bool fixedFrameTime = false;
   /// "--help" was given.
   bool showHelp = false;
 };

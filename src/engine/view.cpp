@@ -130,6 +130,12 @@ Vec2 View::framePixelsToWindow(Vec2 frame) const {
               r.origin.y + frame.y * r.size.height / m_frameSize.height);
 }
 
+void View::queueInput(const InputEvent& event) {
+  if (event.kind == InputEvent::Kind::EnterBackground) m_background = true;
+  if (event.kind == InputEvent::Kind::EnterForeground) m_background = false;
+  m_queue.push_back(event);
+}
+
 void View::queueEnterBackground() {
   if (m_background) return;
   m_background = true;
@@ -143,6 +149,7 @@ void View::queueEnterForeground() {
 }
 
 void View::updateBackground() {
+  if (!m_platformInput) return;
   if (m_minimised || m_unfocused) queueEnterBackground();
   else queueEnterForeground();
 }
@@ -259,6 +266,23 @@ bool View::pollPlatformEvents() {
     switch (e.type) {
       case SDL_QUIT: m_quitRequested = true; break;
       case SDL_WINDOWEVENT: windowEvent(e.window.event, e.window.data1, e.window.data2); break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+      case SDL_MOUSEMOTION:
+        if (m_platformInput) mouseEvent(e);
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        keyEvent(e);
+        break;
+      default: break;
+    }
+  }
+  return !m_quitRequested;
+}
+
+void View::mouseEvent(const SDL_Event& e) {
+  switch (e.type) {
       case SDL_MOUSEBUTTONDOWN: {
         const Vec2 p = windowToFramePixels(Vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
         // A press on a bar beside the picture touches nothing.
@@ -282,6 +306,12 @@ bool View::pollPlatformEvents() {
           queueTouchEnded(0, p.x, p.y);
         }
         break;
+      default: break;
+  }
+}
+
+void View::keyEvent(const SDL_Event& e) {
+  switch (e.type) {
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         if (e.key.repeat) break;
@@ -299,15 +329,13 @@ bool View::pollPlatformEvents() {
         else if (k == SDLK_UP) code = KeyCode::Up;
         else if (k == SDLK_DOWN) code = KeyCode::Down;
         else if (k == SDLK_MENU) code = KeyCode::Menu;
-        if (code == KeyCode::None) break;
+        if (code == KeyCode::None || !m_platformInput) break;
         if (e.type == SDL_KEYDOWN) queueKeyPressed(code);
         else queueKeyReleased(code);
         break;
       }
       default: break;
-    }
   }
-  return !m_quitRequested;
 }
 
 bool View::deliverQueuedEvents(EventDispatcher& dispatcher) {
@@ -315,6 +343,7 @@ bool View::deliverQueuedEvents(EventDispatcher& dispatcher) {
   std::vector<QueuedEvent> batch;
   batch.swap(m_queue);
   for (const QueuedEvent& e : batch) {
+    if (m_observer) m_observer(e);
     Vec2 px(e.x, e.y);
     Vec2 design = framePixelsToDesign(px);
     switch (e.kind) {

@@ -20,6 +20,7 @@
 // once per change; F12 asks for a screenshot (takeScreenshotRequest).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@
 
 struct SDL_Window;
 struct SDL_Surface;
+union SDL_Event;
 
 namespace engine {
 
@@ -37,6 +39,19 @@ class EventDispatcher;
 
 /// How the design rectangle is fitted to the frame (see the file comment).
 enum class ResolutionPolicy { NoBorder, ExactFit, ShowAll };
+
+/// One input event waiting in a view's queue (positions in frame pixels, origin top-left).
+struct InputEvent {
+  enum class Kind {
+    TouchBegan, TouchMoved, TouchEnded, TouchCancelled, KeyPressed, KeyReleased,
+    /// The application's background / foreground step.
+    EnterBackground, EnterForeground
+  };
+  Kind kind = Kind::TouchBegan;
+  int id = 0;
+  float x = 0, y = 0;
+  KeyCode key = KeyCode::None;
+};
 
 /// Drawing-surface attributes an application may ask for before the view exists. SDL's
 /// 2-D renderer ignores depth and stencil; they are kept for the record.
@@ -123,6 +138,13 @@ class View : public Ref {
   bool isInBackground() const { return m_background; }
   /// True once after F12 was pressed.
   bool takeScreenshotRequest();
+  /// Queues any input event (a recorded one played back).
+  void queueInput(const InputEvent& event);
+  /// Called with each event as it is delivered, in order (recording); empty to stop.
+  void setInputObserver(std::function<void(const InputEvent&)> observer) { m_observer = std::move(observer); }
+  /// Off, the window's mouse, keys and life events no longer become input (a replay plays
+  /// its own); resizing, F12 and closing still work.
+  void setPlatformInputEnabled(bool on) { m_platformInput = on; }
   /// Events waiting for the next frame.
   std::size_t queuedEventCount() const { return m_queue.size(); }
 
@@ -134,19 +156,12 @@ class View : public Ref {
   bool isQuitRequested() const { return m_quitRequested; }
 
  private:
-  struct QueuedEvent {
-    enum class Kind {
-      TouchBegan, TouchMoved, TouchEnded, TouchCancelled, KeyPressed, KeyReleased,
-      EnterBackground, EnterForeground
-    };
-    Kind kind;
-    int id = 0;
-    float x = 0, y = 0;
-    KeyCode key = KeyCode::None;
-  };
+  using QueuedEvent = InputEvent;
   void updateDesignTransform();
   void updatePresentRect();
   void windowEvent(int event, int data1, int data2);
+  void mouseEvent(const SDL_Event& e);
+  void keyEvent(const SDL_Event& e);
   void updateBackground();
 
   SDL_Window* m_window = nullptr;
@@ -169,6 +184,8 @@ class View : public Ref {
   bool m_unfocused = false;
   bool m_background = false;
   bool m_screenshotRequested = false;
+  bool m_platformInput = true;
+  std::function<void(const InputEvent&)> m_observer;
 };
 
 }  // namespace engine
