@@ -49,7 +49,8 @@ const char* autoplayModeName(AutoplayMode mode);
 /// The share of balls (percent) the bot times well when --skill is not given: enough to win
 /// most chases; a tournament bot misses more often so its innings ends.
 int defaultSkill(AutoplayMode mode);
-/// The score the match-making answer carries in a chase when --opponent-score is not given.
+/// The score the match-making answer carries in a chase when --opponent-score is not given
+/// and no friend has answered a passed turn (DesktopHost::pendingChallenge).
 inline constexpr int kDefaultChaseScore = 40;
 
 struct AutoplayConfig {
