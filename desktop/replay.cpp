@@ -341,6 +341,9 @@ RunnerHooks RunRecorder::wrap(RunnerHooks inner) {
     m_record.seed = c.options.seed.value_or(1);
     m_record.startTime = c.startTime;
     m_record.remoteConfig = c.host.config().remoteConfig;
+    // The host's own settings (the analytics key) are credentials: a bug report carries none.
+    for (const host::RemoteConfigKey& k : host::remoteConfigCatalogue())
+      if (!k.stored) m_record.remoteConfig.erase(k.name);
     m_record.host = c.host.config();
   };
   h.afterLaunch = [this, inner](RunContext& c) {

@@ -161,6 +161,8 @@ TEST_F(RecordAndReplay, APlayedBackMatchReachesTheSameStateAfterEveryBall) {
   int coins = 0;
   RunRecord record = recordMatch(&coins);
   ASSERT_GE(record.checkpoints.size(), 2u) << "balls were bowled";
+  EXPECT_FALSE(record.remoteConfig.count(host::kAnalyticsAppKeySetting)) << "no credential in a bug report";
+  EXPECT_TRUE(record.remoteConfig.count("CoinsOnVideoWatch"));
   ASSERT_TRUE(std::filesystem::exists(dir / "match.record"));
   // Through the file, as a bug report travels.
   std::string error;
