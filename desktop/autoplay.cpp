@@ -98,7 +98,8 @@ AutoplayConfig autoplayConfigFrom(const RunnerOptions& o) {
 RunnerOptions autoplayRunnerOptions(RunnerOptions o) {
   if (!o.seed) o.seed = 1;
   if (!o.frames) o.frames = kAutoplayFrameCap;
-  o.screenshotDir.clear();
+  // The bot pictures its screens; the match in between only when asked (--screenshot-every).
+  if (!o.screenshotEveryGiven) o.screenshotDir.clear();
   return o;
 }
 
@@ -218,8 +219,13 @@ RunnerHooks Autoplay::hooks() {
 void Autoplay::beforeLaunch(RunContext& c) {
   // Match-making answers a first turn with a new opponent and a chase with a friend's score.
   host::DesktopHostConfig& hc = c.host.config();
-  if (m_config.mode == AutoplayMode::Versus) hc.opponentScore = -1;
-  if (m_config.mode == AutoplayMode::Chase && hc.opponentScore < 0) hc.opponentScore = kDefaultChaseScore;
+  if (m_config.mode == AutoplayMode::Versus) {
+    hc.opponentScore = -1;
+    hc.offerPendingChallenge = false;
+  }
+  // A chase takes the friend's answer to a turn passed earlier, or a fixed score.
+  if (m_config.mode == AutoplayMode::Chase && hc.opponentScore < 0 && !host::DesktopHost::pendingChallenge())
+    hc.opponentScore = kDefaultChaseScore;
   if (!m_config.screenshotDir.empty()) engine::FileUtils::createDirectories(m_config.screenshotDir);
 }
 

@@ -49,7 +49,8 @@ const char* autoplayModeName(AutoplayMode mode);
 /// The share of balls (percent) the bot times well when --skill is not given: enough to win
 /// most chases; a tournament bot misses more often so its innings ends.
 int defaultSkill(AutoplayMode mode);
-/// The score the match-making answer carries in a chase when --opponent-score is not given.
+/// The score the match-making answer carries in a chase when --opponent-score is not given
+/// and no friend has answered a passed turn (DesktopHost::pendingChallenge).
 inline constexpr int kDefaultChaseScore = 40;
 
 struct AutoplayConfig {
@@ -82,8 +83,8 @@ struct AutoplayConfig {
 /// --overs, --skill, --screenshots, --report).
 AutoplayConfig autoplayConfigFrom(const RunnerOptions& options);
 /// The runner options an autoplay run needs: the seed given (or 1), no frame limit of the
-/// plain headless run (a generous cap instead) and no periodic screenshots (the bot takes
-/// its own).
+/// plain headless run (a generous cap instead) and periodic screenshots only when
+/// --screenshot-every was given (the bot takes its own at every screen).
 RunnerOptions autoplayRunnerOptions(RunnerOptions options);
 /// Frames after which a bot run gives up (about four hours of play at 60 frames a second).
 inline constexpr long kAutoplayFrameCap = 1000000;

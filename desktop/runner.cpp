@@ -4,11 +4,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include "desktop/events_log.h"
 #include "engine/bounded.h"
 #include "desktop/frame_stats.h"
+#include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
@@ -121,6 +123,13 @@ int closeStore(int status) {
   return status;
 }
 
+// F12 pictures go beside the data directory ("<data dir>-screenshots"), out of the store's way.
+std::string playerScreenshotDir() {
+  std::string data = engine::FileUtils::shared().getWritablePath();
+  while (data.size() > 1 && data.back() == '/') data.pop_back();
+  return data + "-screenshots";
+}
+
 // Puts the game's clock and random sources back when a run ends, on every way out: the
 // injected clock refers to the run's own frame counter, which dies with the run.
 struct InjectionReset {
@@ -184,27 +193,35 @@ int runGame(const RunnerOptions& options, const RunnerHooks& hooks) {
     if (options.logHostCalls) engine::log("host: %s", loggedCall(c).c_str());
     events.append(c, context.frame, GameManager::getServerTimeStamp());
   });
+  // Headless runs and records keep time by the frames, so a record plays back the same.
+  const bool frameTime = options.headless || options.fixedFrameTime || !options.recordFile.empty();
   std::optional<long> startTime = options.startTime;
   if (!startTime && options.headless) startTime = kHeadlessStartTime;
+  if (!startTime && frameTime) startTime = static_cast<long>(std::time(nullptr));
   if (startTime) {
     const long start = *startTime;
+    context.startTime = start;
     GameManager::setClock(
         [start, &context] { return engine::saturatingAddLong(start, context.frame / 60); });
   }
   if (hooks.beforeLaunch) hooks.beforeLaunch(context);
 
   engine::Director& director = engine::Director::shared();
-  engine::View* view = options.headless ? engine::View::createHeadless(options.frameSize, kTitle)
-                                        : engine::View::createWindowed(kTitle, options.frameSize);
+  const engine::Size frameSize = options.headless || options.frameSizeGiven
+                                     ? options.frameSize
+                                     : portraitFrameFitting(engine::View::usableDisplaySize());
+  engine::View* view = options.headless
+                           ? engine::View::createHeadless(frameSize, kTitle)
+                           : engine::View::createWindowed(kTitle, frameSize, options.windowSize);
   if (!view) {
     std::fprintf(stderr, "tavrin-cricket: cannot open a %s of %gx%g%s\n",
-                 options.headless ? "headless frame" : "window", options.frameSize.width,
-                 options.frameSize.height,
+                 options.headless ? "headless frame" : "window", frameSize.width, frameSize.height,
                  options.headless ? "" : " (no display? try --headless or xvfb-run)");
     desktopHost.uninstall();
     return closeStore(1);
   }
   director.setView(view);
+  if (frameTime) director.setFixedFrameTime(kHeadlessFrameSeconds);
 
   const std::optional<long> frameLimit =
       options.frames ? options.frames
@@ -233,6 +250,12 @@ int runGame(const RunnerOptions& options, const RunnerHooks& hooks) {
     desktopHost.update();
     if (!options.screenshotDir.empty() && context.frame % options.screenshotEvery == 0)
       saveScreenshot(options.screenshotDir, context.frame);
+    if (engine::View* v = director.getView(); v && v->takeScreenshotRequest()) {
+      const std::string dir = playerScreenshotDir();
+      engine::FileUtils::createDirectories(dir);
+      saveScreenshot(dir, context.frame);
+      std::fprintf(stderr, "tavrin-cricket: screenshot %s\n", screenshotPath(dir, context.frame).c_str());
+    }
     if (hooks.afterFrame) hooks.afterFrame(context);
     if (isLastFrame(context.frame)) {
       // Stopped by afterFrame, too late to ask: the end picture shows the scene as it stands.
@@ -255,6 +278,15 @@ int runGame(const RunnerOptions& options, const RunnerHooks& hooks) {
 
   GameApp app;
   context.app = &app;
+  // Closing the window is the player leaving: the game goes to the background as on a
+  // phone (its session ends, a match pauses) and the sound stops, before the scene goes.
+  int endHook = director.addLifecycleHook(engine::LifecycleEvent::End, [&] {
+    engine::View* v = director.getView();
+    if (!v || !v->isQuitRequested()) return;
+    if (!v->isInBackground()) app.applicationDidEnterBackground();
+    engine::Audio::shared().stopBackgroundMusic();
+    engine::Audio::shared().stopAllEffects();
+  });
   bool launched = app.launch();
   lastFrameEnd = std::chrono::steady_clock::now();
   if (launched) {
@@ -299,6 +331,7 @@ int runGame(const RunnerOptions& options, const RunnerHooks& hooks) {
     director.removeLifecycleHook(statsHook);
     printFrameStats(frameStats, options, director.getDrawnFrames());
   }
+  director.removeLifecycleHook(endHook);
   engine::Store::shared().flush();
   director.reset();
   GameManager::purgeSharedGameManager();

@@ -32,6 +32,9 @@ struct RunContext {
   engine::Application* app = nullptr;
   /// Frames completed so far.
   long frame = 0;
+  /// The game clock at frame 0 when the clock follows the frames (headless, records and
+  /// replays), else 0.
+  long startTime = 0;
   /// Set by a hook to end the run after the current frame (like the window closing). The last
   /// frame is drawn: exactly when set in beforeFrame, else redrawn as the scene stands after
   /// the hook.

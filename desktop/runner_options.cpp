@@ -1,5 +1,6 @@
 #include "desktop/runner_options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
@@ -30,6 +31,16 @@ bool parseFrameSize(const std::string& text, engine::Size& out) {
 
 }  // namespace
 
+engine::Size portraitFrameFitting(engine::Size display) {
+  if (display.width <= 0 || display.height <= 0) return engine::Size(640, 960);
+  constexpr int kTitleBar = 40;
+  const int height = static_cast<int>(display.height) - kTitleBar;
+  // Whole units of 2 x 3 pixels keep the shape exact.
+  int unit = std::min(static_cast<int>(display.width) / 2, height / 3);
+  unit = std::max(unit, 80);
+  return engine::Size(static_cast<float>(unit * 2), static_cast<float>(unit * 3));
+}
+
 bool isAutoplayMode(const std::string& mode) {
   return mode == "quick" || mode == "versus" || mode == "chase" || mode == "tournament";
 }
@@ -39,8 +50,11 @@ std::string runnerUsage() {
          "  --headless               no window: dummy video and audio, software renderer\n"
          "  --window                 a window (the default)\n"
          "  --draw-all-frames        headless: draw every frame, not only those screenshotted\n"
-"  --frame-stats            print frame-time statistics at the end of the run\n"
-         "  --frame-size WxH         frame size in pixels (default 640x960)\n"
+         "  --frame-stats            print frame-time statistics at the end of the run\n"
+         "  --frame-size WxH         frame size in pixels (headless default 640x960; a window:\n"
+         "                           the largest 2:3 portrait frame that fits the display)\n"
+         "  --size WxH               the window's size when it opens (default: the frame's);\n"
+         "                           the picture keeps its shape, with bars beside it\n"
          "  --frames N               stop after N frames (headless default 600)\n"
          "  --screenshots DIR        write PNG screenshots into DIR\n"
          "  --screenshot-every N     one screenshot every N frames (default 60)\n"
@@ -55,6 +69,9 @@ std::string runnerUsage() {
          "  --overs N                autoplay: quick play over N overs\n"
          "  --skill PERCENT          autoplay: share of balls the bot times well\n"
          "  --log-host-calls         log every host call\n"
+         "  --record FILE            keep the seed, configuration and every input of the run in FILE\n"
+         "  --replay FILE            play a record back (on a fresh data directory, by default\n"
+         "                           FILE.data) and check the match after every ball\n"
          "  desktop host:\n"
          "  --no-video               no rewarded video available\n"
          "  --offline                no network\n"
@@ -106,6 +123,13 @@ ParseResult parseRunnerOptions(const std::vector<std::string>& args) {
         result.error = "--frame-size wants WIDTHxHEIGHT (1..8192), got \"" + v + "\"";
         break;
       }
+      o.frameSizeGiven = true;
+    } else if (a == "--size") {
+      if (!value(v)) break;
+      if (!parseFrameSize(v, o.windowSize)) {
+        result.error = "--size wants WIDTHxHEIGHT (1..8192), got \"" + v + "\"";
+        break;
+      }
     } else if (a == "--frames") {
       if (!value(v)) break;
       long n = 0;
@@ -126,6 +150,7 @@ ParseResult parseRunnerOptions(const std::vector<std::string>& args) {
         result.error = "--screenshot-every wants a count of 1 or more, got \"" + v + "\"";
         break;
       }
+      o.screenshotEveryGiven = true;
     } else if (a == "--data-dir") {
       if (!value(o.dataDir)) break;
       if (o.dataDir.empty()) {
@@ -214,6 +239,18 @@ ParseResult parseRunnerOptions(const std::vector<std::string>& args) {
         result.error = "--config wants a file";
         break;
       }
+    } else if (a == "--record") {
+      if (!value(o.recordFile)) break;
+      if (o.recordFile.empty()) {
+        result.error = "--record wants a file";
+        break;
+      }
+    } else if (a == "--replay") {
+      if (!value(o.replayFile)) break;
+      if (o.replayFile.empty()) {
+        result.error = "--replay wants a file";
+        break;
+      }
     } else if (a == "--set") {
       if (!value(v)) break;
       if (std::string why = host::applyRemoteConfigSetting(v, o.configOverrides); !why.empty()) {
@@ -235,6 +272,8 @@ ParseResult parseRunnerOptions(const std::vector<std::string>& args) {
       result.error = "--resume continues a tournament: it needs --autoplay tournament";
     else if (o.autoplayOvers && o.autoplay != "quick")
       result.error = "--overs sets the overs of quick play: it needs --autoplay quick";
+    else if (!o.replayFile.empty() && (playing || !o.recordFile.empty()))
+      result.error = "--replay plays a record's own input: it takes neither --autoplay nor --record";
   }
   return result;
 }

@@ -25,14 +25,22 @@ struct RunnerOptions {
   bool drawAllFrames = false;
   /// Print the frame-time median, 99th percentile, worst and frames over 25 ms at the end.
   bool frameStats = false;
-  /// Frame size in pixels (portrait by default).
+  /// Frame size in pixels: the drawing surface the game lays itself out for. Headless
+  /// 640 x 960 unless given; a window without --frame-size takes the largest 2:3 portrait
+  /// frame that fits the display (portraitFrameFitting).
   engine::Size frameSize{640, 960};
+  bool frameSizeGiven = false;
+  /// The window's size when it opens (--size; empty: the frame's). The frame is shown in
+  /// it with bars, keeping its shape.
+  engine::Size windowSize;
   /// Frames to run; nullopt: headless kHeadlessDefaultFrames, windowed until closed.
   std::optional<long> frames;
   /// Directory for PNG screenshots (empty: none), one every `screenshotEvery` frames and
   /// one of the last frame.
   std::string screenshotDir;
   int screenshotEvery = 60;
+  /// --screenshot-every was given (autoplay then takes the periodic pictures too).
+  bool screenshotEveryGiven = false;
   /// Directory for the store and other writable files (empty: the default writable path).
   std::string dataDir;
   /// Directory of the asset pack (empty: $TC_RESOURCE_ROOT, else the build's asset pack).
@@ -63,6 +71,12 @@ struct RunnerOptions {
   std::string configFile;
   /// --set KEY=VALUE values, checked against the catalogue; they win over the file's.
   host::RemoteConfig configOverrides;
+  /// --record FILE: keep the run's record there; --replay FILE: play a record back.
+  std::string recordFile;
+  std::string replayFile;
+  /// Step every windowed frame by kHeadlessFrameSeconds and take the clock from the frame
+  /// count, as a headless run does (records and replays; also set by --record).
+  bool fixedFrameTime = false;
   /// "--help" was given.
   bool showHelp = false;
 };
@@ -71,6 +85,11 @@ struct RunnerOptions {
 inline constexpr long kHeadlessDefaultFrames = 600;
 /// The clock of a headless run at frame 0 when --start-time is not given: 2026-01-01 00:00 UTC.
 inline constexpr long kHeadlessStartTime = 1767225600;
+
+/// The largest frame of the design's 2:3 portrait shape that fits a display's usable area
+/// (leaving room for a window's title bar), in whole pixels; 640 x 960 when the display is
+/// unknown (empty) and never below 160 x 240.
+engine::Size portraitFrameFitting(engine::Size display);
 
 /// The options read from a command line, or why they could not be read.
 struct ParseResult {

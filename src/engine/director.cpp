@@ -249,7 +249,7 @@ void Director::runMainLoop() {
     }
     last = now;
     // A stall (debugger, slow disk) must not make the game jump a long way at once.
-    stepFrame(static_cast<float>(std::min(dt, 0.25)));
+    stepFrame(m_fixedFrameTime > 0 ? m_fixedFrameTime : static_cast<float>(std::min(dt, 0.25)));
   }
 }
 
@@ -307,6 +307,7 @@ void Director::reset() {
   m_scheduler->setTimeScale(1);
   m_contentScaleFactor = 1;
   m_animationInterval = 1.0 / 60;
+  m_fixedFrameTime = 0;
   m_paused = false;
   m_endRequested = false;
   m_ended = false;

@@ -115,6 +115,9 @@ class Director {
   /// Lets runMainLoop step frames again, without catching up on the time stopped.
   void startAnimation();
   bool isAnimating() const { return m_animating; }
+  /// runMainLoop steps every frame by `seconds` instead of the time measured (0: measured):
+  /// a recorded or replayed run then plays the same in a window as headless.
+  void setFixedFrameTime(float seconds) { m_fixedFrameTime = seconds > 0 ? seconds : 0; }
   /// Seconds per frame aimed at by runMainLoop (1/60 by default).
   void setAnimationInterval(double seconds);
   double getAnimationInterval() const { return m_animationInterval; }
@@ -203,6 +206,7 @@ class Director {
   int m_nextHookId = 1;
   float m_contentScaleFactor = 1;
   double m_animationInterval = 1.0 / 60;
+  float m_fixedFrameTime = 0;
   bool m_paused = false;
   bool m_endRequested = false;
   bool m_ended = false;

@@ -48,11 +48,25 @@ void Renderer::beginFrame(Color4B clear) {
 void Renderer::endFrame() {
   if (!m_sdl) return;
   m_inFrame = false;
+  presentFrame();
+}
+
+void Renderer::setPresentRect(int x, int y, int width, int height) {
+  m_hasPresentRect = width > 0 && height > 0;
+  m_presentX = x;
+  m_presentY = y;
+  m_presentW = width;
+  m_presentH = height;
+}
+
+void Renderer::presentFrame() {
+  if (!m_sdl || m_inFrame) return;
   if (m_frame) {
     SDL_SetRenderTarget(m_sdl, nullptr);
     SDL_SetRenderDrawColor(m_sdl, 0, 0, 0, 255);
     SDL_RenderClear(m_sdl);
-    SDL_RenderCopy(m_sdl, m_frame, nullptr, nullptr);
+    const SDL_Rect dst{m_presentX, m_presentY, m_presentW, m_presentH};
+    SDL_RenderCopy(m_sdl, m_frame, nullptr, m_hasPresentRect ? &dst : nullptr);
   }
   SDL_RenderPresent(m_sdl);
 }

@@ -51,8 +51,13 @@ class Renderer {
 
   /// Starts a frame: clears it to `clear`.
   void beginFrame(Color4B clear = Color4B(0, 0, 0, 255));
-  /// Ends the frame and shows it in the window.
+  /// Ends the frame and shows it in the window (presentFrame).
   void endFrame();
+  /// Where the frame is shown in the window, in window pixels (the whole window until set);
+  /// the rest of the window is cleared to black.
+  void setPresentRect(int x, int y, int width, int height);
+  /// Shows the last drawn frame in the window again (after a resize, or while paused).
+  void presentFrame();
 
   /// Draws a sub-rectangle of `texture` as a quad. The quad spans (0, 0)..(quadSize) in its
   /// own space (y up) and `quadToWorld` places it. `srcPixels` is the picture's rectangle in
@@ -81,6 +86,8 @@ class Renderer {
   SDL_Renderer* m_sdl;
   SDL_Texture* m_frame = nullptr;
   int m_frameW, m_frameH;
+  bool m_hasPresentRect = false;
+  int m_presentX = 0, m_presentY = 0, m_presentW = 0, m_presentH = 0;
   float m_scaleX = 1, m_scaleY = 1, m_offsetX = 0, m_offsetY = 0;
   int m_drawCalls = 0;
   bool m_inFrame = false;

@@ -3,8 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
+#include "engine/application.h"
 #include "engine/event_dispatcher.h"
 #include "engine/renderer.h"
 
@@ -20,8 +22,18 @@ void View::setSurfaceAttributes(const SurfaceAttributes& attributes) {
 
 SurfaceAttributes View::getSurfaceAttributes() { return g_surfaceAttributes; }
 
-View* View::createWindowed(const std::string& title, Size framePixels) {
-  return createAutoreleased<View>(title, framePixels, false);
+View* View::createWindowed(const std::string& title, Size framePixels, Size windowPixels) {
+  return createAutoreleased<View>(title, framePixels, false, windowPixels);
+}
+
+Size View::usableDisplaySize() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Size();
+  SDL_Rect r{0, 0, 0, 0};
+  Size out;
+  if (SDL_GetDisplayUsableBounds(0, &r) == 0 && r.w > 0 && r.h > 0)
+    out = Size(static_cast<float>(r.w), static_cast<float>(r.h));
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return out;
 }
 
 View* View::createHeadless(Size framePixels, const std::string& title) {
@@ -38,9 +50,14 @@ View::~View() {
   if (m_sdlVideoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-bool View::init(const std::string& title, Size framePixels, bool headless) {
+bool View::init(const std::string& title, Size framePixels, bool headless, Size windowPixels) {
   int w = static_cast<int>(framePixels.width), h = static_cast<int>(framePixels.height);
   if (w <= 0 || h <= 0) return false;
+  int ww = static_cast<int>(windowPixels.width), wh = static_cast<int>(windowPixels.height);
+  if (headless || ww <= 0 || wh <= 0) {
+    ww = w;
+    wh = h;
+  }
   m_headless = headless;
   m_title = title;
   SDL_Renderer* sdl = nullptr;
@@ -60,8 +77,12 @@ bool View::init(const std::string& title, Size framePixels, bool headless) {
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, a.alpha);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, a.depth);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencil);
-    m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, 0);
+    m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww,
+                                wh, SDL_WINDOW_RESIZABLE);
     if (!m_window) return false;
+    // Small enough for any screen, large enough that buttons stay pressable.
+    SDL_SetWindowMinimumSize(m_window, 160, 240);
+    SDL_GetWindowSize(m_window, &ww, &wh);
     sdl = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (!sdl) sdl = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
   }
@@ -72,8 +93,104 @@ bool View::init(const std::string& title, Size framePixels, bool headless) {
     return false;
   }
   m_frameSize = Size(static_cast<float>(w), static_cast<float>(h));
+  m_windowSize = Size(static_cast<float>(ww), static_cast<float>(wh));
+  updatePresentRect();
   setDesignResolutionSize(m_frameSize.width, m_frameSize.height, ResolutionPolicy::NoBorder);
   return true;
+}
+
+void View::setWindowSize(int width, int height) {
+  if (m_window && width > 0 && height > 0) SDL_SetWindowSize(m_window, width, height);
+}
+
+void View::updatePresentRect() {
+  // The largest rectangle of the frame's shape inside the window, centred.
+  const float scale = std::min(m_windowSize.width / m_frameSize.width,
+                               m_windowSize.height / m_frameSize.height);
+  const float pw = std::max(1.0f, std::floor(m_frameSize.width * scale + 0.5f));
+  const float ph = std::max(1.0f, std::floor(m_frameSize.height * scale + 0.5f));
+  m_presentRect = Rect(std::floor((m_windowSize.width - pw) / 2), std::floor((m_windowSize.height - ph) / 2),
+                       pw, ph);
+  if (m_renderer && m_window)
+    m_renderer->setPresentRect(static_cast<int>(m_presentRect.origin.x),
+                               static_cast<int>(m_presentRect.origin.y),
+                               static_cast<int>(pw), static_cast<int>(ph));
+}
+
+Vec2 View::windowToFramePixels(Vec2 window) const {
+  const Rect& r = m_presentRect;
+  if (r.size.width <= 0 || r.size.height <= 0) return window;
+  return Vec2((window.x - r.origin.x) * m_frameSize.width / r.size.width,
+              (window.y - r.origin.y) * m_frameSize.height / r.size.height);
+}
+
+Vec2 View::framePixelsToWindow(Vec2 frame) const {
+  const Rect& r = m_presentRect;
+  return Vec2(r.origin.x + frame.x * r.size.width / m_frameSize.width,
+              r.origin.y + frame.y * r.size.height / m_frameSize.height);
+}
+
+void View::queueInput(const InputEvent& event) {
+  if (event.kind == InputEvent::Kind::EnterBackground) m_background = true;
+  if (event.kind == InputEvent::Kind::EnterForeground) m_background = false;
+  m_queue.push_back(event);
+}
+
+void View::queueEnterBackground() {
+  if (m_background) return;
+  m_background = true;
+  m_queue.push_back({QueuedEvent::Kind::EnterBackground});
+}
+
+void View::queueEnterForeground() {
+  if (!m_background) return;
+  m_background = false;
+  m_queue.push_back({QueuedEvent::Kind::EnterForeground});
+}
+
+void View::updateBackground() {
+  if (!m_platformInput) return;
+  if (m_minimised || m_unfocused) queueEnterBackground();
+  else queueEnterForeground();
+}
+
+bool View::takeScreenshotRequest() {
+  const bool asked = m_screenshotRequested;
+  m_screenshotRequested = false;
+  return asked;
+}
+
+void View::windowEvent(int event, int data1, int data2) {
+  switch (event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      m_windowSize = Size(static_cast<float>(data1), static_cast<float>(data2));
+      updatePresentRect();
+      if (m_renderer) m_renderer->presentFrame();
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+      if (m_renderer) m_renderer->presentFrame();
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+      m_minimised = true;
+      updateBackground();
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+      m_minimised = false;
+      updateBackground();
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      m_unfocused = true;
+      updateBackground();
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      m_unfocused = false;
+      updateBackground();
+      break;
+    case SDL_WINDOWEVENT_CLOSE: m_quitRequested = true; break;
+    default: break;
+  }
 }
 
 void View::setTitle(const std::string& title) {
@@ -148,27 +265,62 @@ bool View::pollPlatformEvents() {
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT: m_quitRequested = true; break;
+      case SDL_WINDOWEVENT: windowEvent(e.window.event, e.window.data1, e.window.data2); break;
       case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT) {
+      case SDL_MOUSEBUTTONUP:
+      case SDL_MOUSEMOTION:
+        if (m_platformInput) mouseEvent(e);
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        keyEvent(e);
+        break;
+      default: break;
+    }
+  }
+  return !m_quitRequested;
+}
+
+void View::mouseEvent(const SDL_Event& e) {
+  switch (e.type) {
+      case SDL_MOUSEBUTTONDOWN: {
+        const Vec2 p = windowToFramePixels(Vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        // A press on a bar beside the picture touches nothing.
+        const bool onPicture = p.x >= 0 && p.y >= 0 && p.x < m_frameSize.width && p.y < m_frameSize.height;
+        if (e.button.button == SDL_BUTTON_LEFT && onPicture) {
           m_mouseDown = true;
-          queueTouchBegan(0, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+          queueTouchBegan(0, p.x, p.y);
         }
         break;
+      }
       case SDL_MOUSEMOTION:
-        if (m_mouseDown)
-          queueTouchMoved(0, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+        if (m_mouseDown) {
+          const Vec2 p = windowToFramePixels(Vec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+          queueTouchMoved(0, p.x, p.y);
+        }
         break;
       case SDL_MOUSEBUTTONUP:
         if (e.button.button == SDL_BUTTON_LEFT && m_mouseDown) {
           m_mouseDown = false;
-          queueTouchEnded(0, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+          const Vec2 p = windowToFramePixels(Vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+          queueTouchEnded(0, p.x, p.y);
         }
         break;
+      default: break;
+  }
+}
+
+void View::keyEvent(const SDL_Event& e) {
+  switch (e.type) {
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         if (e.key.repeat) break;
         SDL_Keycode k = e.key.keysym.sym;
         KeyCode code = KeyCode::None;
+        if (k == SDLK_F12) {
+          if (e.type == SDL_KEYDOWN) m_screenshotRequested = true;
+          break;
+        }
         if (k == SDLK_ESCAPE || k == SDLK_AC_BACK || k == SDLK_BACKSPACE) code = KeyCode::Back;
         else if (k == SDLK_RETURN) code = KeyCode::Enter;
         else if (k == SDLK_SPACE) code = KeyCode::Space;
@@ -177,15 +329,13 @@ bool View::pollPlatformEvents() {
         else if (k == SDLK_UP) code = KeyCode::Up;
         else if (k == SDLK_DOWN) code = KeyCode::Down;
         else if (k == SDLK_MENU) code = KeyCode::Menu;
-        if (code == KeyCode::None) break;
+        if (code == KeyCode::None || !m_platformInput) break;
         if (e.type == SDL_KEYDOWN) queueKeyPressed(code);
         else queueKeyReleased(code);
         break;
       }
       default: break;
-    }
   }
-  return !m_quitRequested;
 }
 
 bool View::deliverQueuedEvents(EventDispatcher& dispatcher) {
@@ -193,6 +343,7 @@ bool View::deliverQueuedEvents(EventDispatcher& dispatcher) {
   std::vector<QueuedEvent> batch;
   batch.swap(m_queue);
   for (const QueuedEvent& e : batch) {
+    if (m_observer) m_observer(e);
     Vec2 px(e.x, e.y);
     Vec2 design = framePixelsToDesign(px);
     switch (e.kind) {
@@ -202,6 +353,12 @@ bool View::deliverQueuedEvents(EventDispatcher& dispatcher) {
       case QueuedEvent::Kind::TouchCancelled: dispatcher.dispatchTouch(TouchPhase::Cancelled, e.id, design, px); break;
       case QueuedEvent::Kind::KeyPressed: dispatcher.dispatchKey(e.key, true); break;
       case QueuedEvent::Kind::KeyReleased: dispatcher.dispatchKey(e.key, false); break;
+      case QueuedEvent::Kind::EnterBackground:
+        if (Application* app = Application::shared()) app->applicationDidEnterBackground();
+        break;
+      case QueuedEvent::Kind::EnterForeground:
+        if (Application* app = Application::shared()) app->applicationWillEnterForeground();
+        break;
     }
   }
   return m_quitRequested;

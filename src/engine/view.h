@@ -11,8 +11,16 @@
 // overflow is cropped. The visible size is the part of the design rectangle on screen
 // (frame / scale) and the visible origin its bottom-left corner in design points.
 // Exact-fit stretches each axis separately; show-all fits inside with bars.
+//
+// A window may be resized: the frame keeps its pixel size and is shown scaled to the
+// largest rectangle of the frame's shape that fits the window, centred, with black bars
+// on the other sides; mouse positions in the window are mapped back through those bars to
+// frame pixels (a press on a bar is no touch). Minimising, hiding or leaving the window's
+// focus queues the application's background step, and coming back its foreground step,
+// once per change; F12 asks for a screenshot (takeScreenshotRequest).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +30,7 @@
 
 struct SDL_Window;
 struct SDL_Surface;
+union SDL_Event;
 
 namespace engine {
 
@@ -30,6 +39,19 @@ class EventDispatcher;
 
 /// How the design rectangle is fitted to the frame (see the file comment).
 enum class ResolutionPolicy { NoBorder, ExactFit, ShowAll };
+
+/// One input event waiting in a view's queue (positions in frame pixels, origin top-left).
+struct InputEvent {
+  enum class Kind {
+    TouchBegan, TouchMoved, TouchEnded, TouchCancelled, KeyPressed, KeyReleased,
+    /// The application's background / foreground step.
+    EnterBackground, EnterForeground
+  };
+  Kind kind = Kind::TouchBegan;
+  int id = 0;
+  float x = 0, y = 0;
+  KeyCode key = KeyCode::None;
+};
 
 /// Drawing-surface attributes an application may ask for before the view exists. SDL's
 /// 2-D renderer ignores depth and stencil; they are kept for the record.
@@ -40,8 +62,12 @@ struct SurfaceAttributes {
 /// The drawing surface and its input queue (see the file comment).
 class View : public Ref {
  public:
-  /// A window of `framePixels` titled `title`. Autoreleased; null when SDL cannot open one.
-  static View* createWindowed(const std::string& title, Size framePixels);
+  /// A resizable window titled `title` drawing a frame of `framePixels`, opened at
+  /// `windowPixels` (empty: the frame's size). Autoreleased; null when SDL cannot open one.
+  static View* createWindowed(const std::string& title, Size framePixels, Size windowPixels = Size());
+  /// The usable area of the main display in pixels (without panels), or an empty size when
+  /// there is no display.
+  static Size usableDisplaySize();
   /// A frame of `framePixels` without a window: a software renderer drawing into memory,
   /// needing no video driver. Autoreleased; null on failure.
   static View* createHeadless(Size framePixels, const std::string& title = "");
@@ -50,7 +76,7 @@ class View : public Ref {
   static SurfaceAttributes getSurfaceAttributes();
 
   /// Second phase of the create functions; false when SDL cannot make the surface.
-  bool init(const std::string& title, Size framePixels, bool headless);
+  bool init(const std::string& title, Size framePixels, bool headless, Size windowPixels = Size());
   View();
   ~View() override;
 
@@ -75,6 +101,16 @@ class View : public Ref {
   Size getVisibleSize() const;
   Vec2 getVisibleOrigin() const;
 
+  /// The window's size in pixels (the frame's for a headless view).
+  Size getWindowSize() const { return m_windowSize; }
+  /// Resizes the window (as the user would); the picture follows at the next event poll.
+  void setWindowSize(int width, int height);
+  /// Where the frame is shown in the window: window pixels, origin top-left.
+  Rect getPresentRect() const { return m_presentRect; }
+  /// Window pixel to frame pixel (both origin top-left) through the bars, and back.
+  Vec2 windowToFramePixels(Vec2 window) const;
+  Vec2 framePixelsToWindow(Vec2 frame) const;
+
   /// Frame pixel (origin top-left, y down) to design point (y up), and back.
   Vec2 framePixelsToDesign(Vec2 pixels) const;
   Vec2 designToFramePixels(Vec2 design) const;
@@ -94,6 +130,21 @@ class View : public Ref {
   void queueKeyReleased(KeyCode code);
   /// Queues a request to close (the window's close button).
   void queueQuit() { m_quitRequested = true; }
+  /// Queues the application's background / foreground step (the window was minimised or
+  /// lost its focus / came back). Each is queued only when it changes the state.
+  void queueEnterBackground();
+  void queueEnterForeground();
+  /// True between a queued background step and the next foreground step.
+  bool isInBackground() const { return m_background; }
+  /// True once after F12 was pressed.
+  bool takeScreenshotRequest();
+  /// Queues any input event (a recorded one played back).
+  void queueInput(const InputEvent& event);
+  /// Called with each event as it is delivered, in order (recording); empty to stop.
+  void setInputObserver(std::function<void(const InputEvent&)> observer) { m_observer = std::move(observer); }
+  /// Off, the window's mouse, keys and life events no longer become input (a replay plays
+  /// its own); resizing, F12 and closing still work.
+  void setPlatformInputEnabled(bool on) { m_platformInput = on; }
   /// Events waiting for the next frame.
   std::size_t queuedEventCount() const { return m_queue.size(); }
 
@@ -105,14 +156,13 @@ class View : public Ref {
   bool isQuitRequested() const { return m_quitRequested; }
 
  private:
-  struct QueuedEvent {
-    enum class Kind { TouchBegan, TouchMoved, TouchEnded, TouchCancelled, KeyPressed, KeyReleased };
-    Kind kind;
-    int id = 0;
-    float x = 0, y = 0;
-    KeyCode key = KeyCode::None;
-  };
+  using QueuedEvent = InputEvent;
   void updateDesignTransform();
+  void updatePresentRect();
+  void windowEvent(int event, int data1, int data2);
+  void mouseEvent(const SDL_Event& e);
+  void keyEvent(const SDL_Event& e);
+  void updateBackground();
 
   SDL_Window* m_window = nullptr;
   SDL_Surface* m_surface = nullptr;  // headless frame
@@ -128,6 +178,14 @@ class View : public Ref {
   std::vector<QueuedEvent> m_queue;
   bool m_quitRequested = false;
   bool m_mouseDown = false;
+  Size m_windowSize;
+  Rect m_presentRect;
+  bool m_minimised = false;
+  bool m_unfocused = false;
+  bool m_background = false;
+  bool m_screenshotRequested = false;
+  bool m_platformInput = true;
+  std::function<void(const InputEvent&)> m_observer;
 };
 
 }  // namespace engine

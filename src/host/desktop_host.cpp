@@ -31,6 +31,26 @@ RemoteConfig desktopRemoteConfig() {
   return config;
 }
 
+namespace {
+// The host's own record of a passed turn, beside the game's keys.
+constexpr const char* kPendingName = "desktop_host.pending_challenge.name";
+constexpr const char* kPendingScore = "desktop_host.pending_challenge.score";
+// The host's leaderboard: the best tournament score posted with a finished innings.
+constexpr const char* kLeaderboardBest = "desktop_host.leaderboard.best";
+}  // namespace
+
+int DesktopHost::friendScoreAgainst(int runs) {
+  const int r = runs < 0 ? 0 : runs;
+  const int spread = static_cast<int>((static_cast<unsigned>(r) * 7919u + 13u) % 21u) - 10;
+  return r + spread < 0 ? 0 : r + spread;
+}
+
+std::optional<PendingChallenge> DesktopHost::pendingChallenge() {
+  engine::Store& store = engine::Store::shared();
+  if (!store.hasKey(kPendingScore)) return std::nullopt;
+  return PendingChallenge{store.getString(kPendingName), store.getInt(kPendingScore)};
+}
+
 int DesktopHost::coinsForPack(int pack) {
   // The amounts the coin shop advertises for packs 0..5.
   static constexpr std::array<int, 6> kCoins = {1000, 2500, 6000, 15000, 50000, 100000};
@@ -201,10 +221,52 @@ engine::JavaValue DesktopHost::answer(const std::string& method, const engine::J
     queue("onFBInviteResponse", std::to_string(c.networkAvailable ? c.invitesSent : 0));
     return engine::JavaValue();
   }
+  if (method == "passTurnToFriend") {
+    // The friend takes the turn and sends a chase back; it waits for the next match-making.
+    engine::Store& store = engine::Store::shared();
+    const std::string name = store.getString("FRND_CH_DATA_NAME");
+    store.setString(kPendingName, name.empty() ? c.opponentName : name);
+    store.setInt(kPendingScore, friendScoreAgainst(std::get<int>(args[0])));
+    return engine::JavaValue();
+  }
+  if (method == "socialWrapper_scorePost") {
+    // The third value is the player's stored tournament high score.
+    engine::Store& store = engine::Store::shared();
+    const int best = std::get<int>(args[2]);
+    if (!store.hasKey(kLeaderboardBest) || best > store.getInt(kLeaderboardBest)) store.setInt(kLeaderboardBest, best);
+    return engine::JavaValue();
+  }
+  if (method == "socialWrapper_openLeaderboard") {
+    // The host's own screen; on a desktop it is a line in the log.
+    engine::Store& store = engine::Store::shared();
+    if (store.hasKey(kLeaderboardBest))
+      engine::log("DesktopHost: leaderboard: your best tournament score is %d points",
+                  store.getInt(kLeaderboardBest));
+    else
+      engine::log("DesktopHost: leaderboard: no tournament score posted yet");
+    return engine::JavaValue();
+  }
+  if (method == "decideChallengeResult") {
+    engine::Store::shared().removeKey(kPendingName);
+    engine::Store::shared().removeKey(kPendingScore);
+    return engine::JavaValue();
+  }
   if (method == "getRandomBuddy") {
     if (!c.networkAvailable) return engine::JavaValue();  // the host shows its own message
     std::string name = c.opponentName;
-    if (c.opponentScore < 0) {
+    std::optional<PendingChallenge> pending =
+        c.opponentScore < 0 && c.offerPendingChallenge ? pendingChallenge() : std::nullopt;
+    if (pending) {
+      const std::string friendName = pending->friendName;
+      const int score = pending->friendScore;
+      const int reward = c.chaseWinReward;
+      queue("cppAfterFrndList2", friendName + "|" + std::to_string(score), [friendName, score, reward] {
+        engine::Store& store = engine::Store::shared();
+        store.setString("FRND2_CH_DATA_NAME", friendName);
+        store.setInt("FRND2_CH_DATA_SCORE", score);
+        store.setInt("FRND2_CH_DATA_WIN_REWARD", reward);
+      });
+    } else if (c.opponentScore < 0) {
       queue("cppAfterFrndList", name, [name] {
         engine::Store::shared().setString("FRND_CH_DATA_NAME", name);
       });

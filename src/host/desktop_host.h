@@ -18,6 +18,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -79,10 +80,20 @@ struct DesktopHostConfig {
   int opponentScore = -1;
   /// Coins the host offers for winning a chase.
   int chaseWinReward = 100;
+  /// Match-making answers a turn passed earlier (passTurnToFriend) with that friend's chase
+  /// when opponentScore is below 0 (see DesktopHost::pendingChallenge).
+  bool offerPendingChallenge = true;
   /// Frames between a request and its answer (0: answered inside the call).
   int answerDelayFrames = 1;
   /// Written into the store by applyRemoteConfig().
   RemoteConfig remoteConfig = desktopRemoteConfig();
+};
+
+/// A versus turn the player passed to a friend, as the friend sends it back: the friend's
+/// score for the player to chase.
+struct PendingChallenge {
+  std::string friendName;
+  int friendScore = 0;
 };
 
 /// The desktop stand-in for the host (see the file comment); one installed at a time.
@@ -93,6 +104,12 @@ class DesktopHost {
 
   /// Coins the host credits for coin pack `pack` (0..5); 0 for any other number.
   static int coinsForPack(int pack);
+  /// The score a friend makes against a turn of `runs` (the same every time: the host
+  /// plays no dice), between runs - 10 and runs + 10, never below 0.
+  static int friendScoreAgainst(int runs);
+  /// The challenge waiting since the last passTurnToFriend, kept in the store (so a later
+  /// run sees it) until a chase of it is decided; nullopt when none waits.
+  static std::optional<PendingChallenge> pendingChallenge();
 
   /// A host answering with `config`; not installed until install().
   explicit DesktopHost(Config config = Config());

@@ -75,3 +75,24 @@ execute_process(COMMAND ${EXE} --headless --autoplay cricket RESULT_VARIABLE rc2
 if(NOT rc2 EQUAL 2 OR NOT err2 MATCHES "--autoplay wants")
   message(FATAL_ERROR "an unknown autoplay mode must fail with status 2 and say why; got ${rc2}: ${err2}")
 endif()
+
+# --screenshot-every pictures the match itself between the bot's screens, with the same play.
+execute_process(
+  COMMAND ${EXE} --headless --frame-size 160x240 --autoplay quick --overs 1 --seed 4
+          --data-dir ${OUT}/data-every --report ${OUT}/report-every.json --screenshots ${OUT}/every
+          --screenshot-every 100
+  RESULT_VARIABLE rc3 OUTPUT_QUIET ERROR_VARIABLE err3)
+if(NOT rc3 EQUAL 0)
+  message(FATAL_ERROR "--screenshot-every in autoplay exited with ${rc3}\n${err3}")
+endif()
+foreach(f frame_000100.png frame_000200.png frame_000300.png)
+  if(NOT EXISTS ${OUT}/every/${f})
+    message(FATAL_ERROR "--screenshot-every 100 in autoplay wrote no ${f}")
+  endif()
+endforeach()
+file(READ ${OUT}/report-every.json report_every)
+string(JSON runs_every GET "${report_every}" runs)
+string(JSON balls_every GET "${report_every}" balls)
+if(NOT runs_every EQUAL runs OR NOT balls_every EQUAL balls)
+  message(FATAL_ERROR "the pictures changed the play: ${runs_every} in ${balls_every} balls against ${runs} in ${balls}")
+endif()

@@ -27,3 +27,10 @@ execute_process(COMMAND ${EXE} --headless --frames 1 --data-dir ${OUT}/data --co
 if(NOT rc3 EQUAL 2 OR NOT err3 MATCHES "no-such.json: cannot be read")
   message(FATAL_ERROR "a configuration file that cannot be read must fail with status 2 and say so; got ${rc3}: ${err3}")
 endif()
+# A data directory that cannot be made (a file stands in its way) stops the run with a reason.
+file(WRITE ${OUT}/not-a-directory "")
+execute_process(COMMAND ${EXE} --headless --frames 1 --data-dir ${OUT}/not-a-directory/data
+                RESULT_VARIABLE rc4 OUTPUT_QUIET ERROR_VARIABLE err4)
+if(rc4 EQUAL 0 OR NOT err4 MATCHES "data directory cannot be written")
+  message(FATAL_ERROR "an unwritable data directory must fail and say so; got ${rc4}: ${err4}")
+endif()
