@@ -250,8 +250,9 @@ bool drawCharts(const std::vector<RunFigures>& runs, const std::vector<PresetSum
       for (const PresetSummary& s : rows)
         if (s.preset == presets[i] && s.wins + s.losses + s.ties > 0) points.push_back({s.skill, s.winRate});
       if (points.empty()) continue;
-      chart.polyline(points, palette(i));
-      chart.legend(legendRow++, presets[i], palette(i));
+      chart.polyline(points, palette(legendRow));  // one colour a drawn line
+      chart.legend(legendRow, presets[i], palette(legendRow));
+      ++legendRow;
     }
     if (!chart.save(dir + "/win_rate.png", error)) return false;
   }

@@ -200,7 +200,7 @@ std::vector<PresetSummary> summarise(const std::vector<RunFigures>& runs) {
 
 std::vector<std::string> standouts(const std::vector<PresetSummary>& rows) {
   std::vector<std::string> out;
-  int wheels = 0, challenges = 0, reviews = 0, extraWickets = 0, tournamentRows = 0;
+  int wheels = 0, challenges = 0, reviews = 0, notOut = 0, extraWickets = 0, tournamentRows = 0;
   double bestCoinsPerMatch = 0;
   for (const PresetSummary& s : rows) {
     const int decided = s.wins + s.losses + s.ties;
@@ -214,11 +214,15 @@ std::vector<std::string> standouts(const std::vector<PresetSummary>& rows) {
     extraWickets += s.extraWicketsShown;
     tournamentRows += s.preset == "tournament";
     bestCoinsPerMatch = std::max(bestCoinsPerMatch, s.coinsPerMatch);
-    if (s.reviews >= 5) {
-      const double share = static_cast<double>(s.reviewsNotOut) / s.reviews;
-      if (share < 0.2 || share > 0.7)
-        out.push_back("Reviews at " + where + " come out NOT OUT " + percent(share) + " of the time.");
-    }
+    notOut += s.reviewsNotOut;
+  }
+  // Every run starts on a fresh store, so its first review is the first ever (always NOT OUT):
+  // a share far from the decision's four in ten says how often a match sees a second review.
+  if (reviews >= 5) {
+    const double share = static_cast<double>(notOut) / reviews;
+    if (share < 0.2 || share > 0.7)
+      out.push_back("Reviews come out NOT OUT " + percent(share) + " of the time (" + std::to_string(reviews) +
+                    " reviews; a run's first review is the first ever, which is always NOT OUT).");
   }
   if (wheels == 0) out.push_back("The spin wheel never fired.");
   if (tournamentRows && challenges == 0) out.push_back("No mini challenge was offered in any tournament innings.");
