@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "desktop/autoplay_match.h"
+#include "desktop/report_json.h"
 #include "engine/director.h"
 #include "game/manager/game_manager.h"
 #include "game/match/match_core.h"
@@ -318,15 +319,10 @@ bool writeRecordFile(const std::string& path, const RunRecord& record, std::stri
 }
 
 std::optional<RunRecord> readRecordFile(const std::string& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = "cannot read " + path;
-    return std::nullopt;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
+  const std::optional<std::string> text = readWholeFile(path, error);
+  if (!text) return std::nullopt;
   std::string why;
-  std::optional<RunRecord> r = recordFromText(text.str(), &why);
+  std::optional<RunRecord> r = recordFromText(*text, &why);
   if (!r && error) *error = path + ": " + why;
   return r;
 }

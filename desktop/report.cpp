@@ -175,14 +175,9 @@ bool writeReportFile(const std::string& path, const AutoplayReport& report, std:
 }
 
 std::optional<AutoplayReport> readReportFile(const std::string& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = "cannot read " + path;
-    return std::nullopt;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  std::optional<Json> json = parseJson(text.str(), error);
+  const std::optional<std::string> text = readWholeFile(path, error);
+  if (!text) return std::nullopt;
+  std::optional<Json> json = parseJson(*text, error);
   if (!json) return std::nullopt;
   return reportFromJson(*json, error);
 }

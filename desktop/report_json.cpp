@@ -1,6 +1,8 @@
 #include "desktop/report_json.h"
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
 namespace desktop {
 
@@ -70,6 +72,17 @@ std::optional<Json> parseJson(const std::string& text, std::string* error) {
     if (error) *error = tooDeep ? "nested deeper than 64 levels" : e.what();
     return std::nullopt;
   }
+}
+
+std::optional<std::string> readWholeFile(const std::string& path, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (error) *error = "cannot read " + path;
+    return std::nullopt;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 std::string dumpJson(const Json& value, int indent) {

@@ -18,6 +18,10 @@ using Json = nlohmann::ordered_json;
 /// nesting deeper than 64 levels, with a one-line reason in `error` when given.
 std::optional<Json> parseJson(const std::string& text, std::string* error = nullptr);
 
+/// The whole content of the file at `path`; nullopt with "cannot read PATH" in `error` when
+/// it cannot be opened.
+std::optional<std::string> readWholeFile(const std::string& path, std::string* error = nullptr);
+
 /// The value as text: compact with `indent` 0; otherwise one object member or one array
 /// element of objects and arrays per line, while an array of plain values stays on one line.
 std::string dumpJson(const Json& value, int indent = 0);

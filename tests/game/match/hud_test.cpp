@@ -32,6 +32,11 @@ class HudTest : public MatchScreenTest {
   IngameIntroAnim* animation() const {
     return dynamic_cast<IngameIntroAnim*>(layer->getChildByTag(hud::kAnimationTag));
   }
+  /// Lets the overlay up now play to its own end (the stadium celebration runs longest).
+  void letOverlayEnd() {
+    for (int i = 0; i < 900 && animation(); ++i) frame();
+    ASSERT_EQ(animation(), nullptr) << "the overlay did not end by itself";
+  }
   /// Logic ticks run over `frames` frames.
   unsigned long ticksOver(int frames) {
     const unsigned long before = layer->ticksRun();
@@ -199,7 +204,7 @@ TEST_F(HudTest, EveryThirdSixOfAnOverBringsTheStadiumCelebration) {
     layer->showShotInfo(SHOT_INFO_SIX);
     ASSERT_NE(animation(), nullptr);
     seen.push_back(animation()->getType());
-    animation()->cb_skip(nullptr);
+    letOverlayEnd();
     layer->hideShotPanelNow();
   }
   EXPECT_EQ(seen, (std::vector<AnimationType>{ANIM_SIX, ANIM_SIX, ANIM_SIX_CELEBRATION, ANIM_SIX,
@@ -221,7 +226,7 @@ TEST_F(HudTest, DismissalAndWideLogTheBowlersKind) {
     layer->m_spinBowling = c.spin;
     layer->showShotInfo(c.kind);
     EXPECT_TRUE(called(event(c.event)));
-    if (animation()) animation()->cb_skip(nullptr);
+    letOverlayEnd();
     layer->hideShotPanelNow();
   }
 }
@@ -252,7 +257,7 @@ TEST_F(HudTest, TheOutAnimationNamesTheDismissedBatsmanNotTheOneComingIn) {
     if (c.wicketsAfter <= 4) {
       EXPECT_FALSE(hasText(animation(), hud::batsmanName(layer->cindex_batsman, c.wicketsAfter) + ": 0(-1)"));
     }
-    animation()->cb_skip(nullptr);
+    letOverlayEnd();
     layer->hideShotPanelNow();
   }
 }
