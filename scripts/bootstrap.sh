@@ -11,9 +11,9 @@ PACKAGES=(
   libsqlite3-dev sqlite3 libpugixml-dev
   # the runner's JSON files (report, configuration, records)
   nlohmann-json3-dev
-  # the asset generator: cairo drawing, its FreeType fonts, JPEG output, MP3 encoding;
+  # the asset generator: cairo drawing, its FreeType fonts, PNG and JPEG output, MP3 encoding;
   # DejaVu is the face it draws text with and the engine's fallback font
-  libcairo2-dev libfreetype-dev libjpeg-dev lame fonts-dejavu-core
+  libcairo2-dev libfreetype-dev libpng-dev libjpeg-dev lame fonts-dejavu-core
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # a virtual display for the window checks (xvfb-run) and its input tool

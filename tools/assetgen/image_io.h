@@ -1,4 +1,5 @@
-// Writing the generated pictures: PNG through cairo, JPEG through libjpeg when the
+// Writing the generated pictures: PNG through libpng (unfiltered, fast deflate: quick to
+// decode), JPEG through libjpeg when the
 // build has it (PNG bytes otherwise; image loaders detect the format by content), and
 // the transparent-border trim used for sheet frames.
 #pragma once
@@ -15,6 +16,8 @@ struct IntRect {
 
 /// Creates the parent folders of path; false with a message on failure.
 bool ensureParentDir(const std::string& path, std::string* error);
+/// Writes `surface` as a PNG (RGBA, or RGB for an opaque cairo surface) holding exactly the
+/// pixels cairo's own writer would; false with a message on failure (no file left behind).
 bool writePng(cairo_surface_t* surface, const std::string& path, std::string* error);
 /// Writes an opaque JPEG (alpha is dropped) at the given quality.
 bool writeJpeg(cairo_surface_t* surface, const std::string& path, int quality,
