@@ -6,6 +6,8 @@
 # ./run.sh test           set up, build and run every test
 # ./run.sh test-asan      the same tests in the AddressSanitizer + UndefinedBehaviorSanitizer build
 # ./run.sh bench          build and run the benchmarks
+# ./run.sh web [PORT]     set up the browser build (scripts/bootstrap-web.sh), build build-web/ and
+#                         serve the game's page on 127.0.0.1 (port 8080 unless given)
 # Extra arguments after a command go to the game (or to ctest, or to the benchmarks).
 #
 # RUN_SH_DRY_RUN=1 prints the command that would run instead of setting up, building and
@@ -14,14 +16,14 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 usage() {
-  echo "usage: ./run.sh [run|test|test-asan|bench] [args...]   or   ./run.sh --game-option ..." >&2
+  echo "usage: ./run.sh [run|test|test-asan|bench|web] [args...]   or   ./run.sh --game-option ..." >&2
   exit 2
 }
 
 cmd=run
 if [ $# -gt 0 ]; then
   case "$1" in
-    run|test|test-asan|bench) cmd="$1"; shift ;;
+    run|test|test-asan|bench|web) cmd="$1"; shift ;;
     -*) ;;  # options for the game: ./run.sh --window, ./run.sh --headless ...
     *) usage ;;
   esac
@@ -91,5 +93,25 @@ case "$cmd" in
   bench)
     build default
     go exec build/bench/tc_bench "$@"
+    ;;
+  web)
+    port="${1:-8080}"
+    case "$port" in *[!0-9]*|'') echo "run.sh: web takes a port number, not '$port'" >&2; exit 2 ;; esac
+    # The asset pack comes from the native build's generator.
+    if [ -z "$dry" ]; then
+      bash scripts/bootstrap.sh
+      cmake --preset default >/dev/null
+      cmake --build --preset default -j "$JOBS" --target assets
+    fi
+    go bash scripts/bootstrap-web.sh
+    web_env="${TAVRIN_WEB_CACHE:-$HOME/.cache/tavrin-web}/env.sh"
+    if [ -z "$dry" ]; then
+      # shellcheck disable=SC1090
+      . "$web_env"
+      cmake --preset web >/dev/null
+      cmake --build --preset web -j "$JOBS"
+    fi
+    echo "run.sh: the game is at http://127.0.0.1:$port/ (Ctrl-C stops the server)"
+    go exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web/page
     ;;
 esac

@@ -70,11 +70,7 @@ int main(int argc, char** argv) {
     // The bot plays one match; the run ends with it.
     desktop::Autoplay bot(desktop::autoplayConfigFrom(options));
     int status = desktop::runGame(desktop::autoplayRunnerOptions(options), recorded(bot.hooks()));
-    const desktop::AutoplayReport& r = bot.report();
-    std::fprintf(stderr,
-                 "tavrin-cricket: autoplay %s: %s, %d/%d in %d balls, coins %d -> %d, %ld frames%s%s\n",
-                 r.mode.c_str(), r.result.c_str(), r.runs, r.wickets, r.balls, r.coinsBefore,
-                 r.coinsAfter, r.frames, r.error.empty() ? "" : "; ", r.error.c_str());
+    std::fprintf(stderr, "tavrin-cricket: %s\n", desktop::summaryLine(bot.report()).c_str());
     return status;
   }
 

@@ -1,6 +1,7 @@
 #include "desktop/report.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -182,19 +183,31 @@ std::optional<AutoplayReport> readReportFile(const std::string& path, std::strin
   return reportFromJson(*json, error);
 }
 
+std::optional<std::string> analyticsEvent(const host::HostCallRecord& c) {
+  if (c.method == "analytics.logEvent") return argText(c.args, 0);
+  if (c.method == "FlurryWithEventParam")
+    return argText(c.args, 0) + "/" + argText(c.args, 1) + "/" + argText(c.args, 2);
+  return std::nullopt;
+}
+
 void takeCallLog(const std::vector<host::HostCallRecord>& calls, AutoplayReport& report) {
   report.events.clear();
   report.hostCalls.clear();
   for (const host::HostCallRecord& c : calls) {
-    if (c.method == "analytics.logEvent") {
-      report.events.push_back(argText(c.args, 0));
-    } else if (c.method == "FlurryWithEventParam") {
-      report.events.push_back(argText(c.args, 0) + "/" + argText(c.args, 1) + "/" +
-                              argText(c.args, 2));
+    if (std::optional<std::string> event = analyticsEvent(c)) {
+      report.events.push_back(std::move(*event));
     } else if (c.method.rfind("analytics.", 0) != 0) {
       report.hostCalls.push_back(c.toString());
     }
   }
+}
+
+std::string summaryLine(const AutoplayReport& r) {
+  char line[256];
+  std::snprintf(line, sizeof line, "autoplay %s: %s, %d/%d in %d balls, coins %d -> %d, %ld frames",
+                r.mode.c_str(), r.result.c_str(), r.runs, r.wickets, r.balls, r.coinsBefore,
+                r.coinsAfter, r.frames);
+  return r.error.empty() ? std::string(line) : line + ("; " + r.error);
 }
 
 }  // namespace desktop

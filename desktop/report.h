@@ -91,5 +91,12 @@ std::optional<AutoplayReport> readReportFile(const std::string& path, std::strin
 /// gives the event name, "FlurryWithEventParam" its three texts; the session and switch
 /// calls of the analytics bridge are neither.
 void takeCallLog(const std::vector<host::HostCallRecord>& calls, AutoplayReport& report);
+/// The analytics event a host call logs ("name" or "category/key/value"), or nullopt for a
+/// call that logs none.
+std::optional<std::string> analyticsEvent(const host::HostCallRecord& call);
+
+/// The report in one line, e.g. "autoplay quick: won, 45/1 in 24 balls, coins 100 -> 180,
+/// 5210 frames" (the error follows after "; " when there is one).
+std::string summaryLine(const AutoplayReport& report);
 
 }  // namespace desktop

@@ -12,6 +12,10 @@
 #include "engine/transition.h"
 #include "engine/view.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -226,7 +230,32 @@ void Director::startAnimation() {
   m_restartClock = true;
 }
 
+#ifdef __EMSCRIPTEN__
+// One browser animation frame: the body of the native loop without its waiting, which the
+// browser does between callbacks.
+void Director::browserFrame() {
+  using Clock = std::chrono::steady_clock;
+  static Clock::time_point last = Clock::now();
+  static bool wasPaused = false;
+  if (m_view && !m_view->pollPlatformEvents()) end();
+  const auto now = Clock::now();
+  if ((wasPaused && !m_paused) || m_restartClock) last = now;
+  m_restartClock = false;
+  wasPaused = m_paused;
+  const double dt = std::chrono::duration<double>(now - last).count();
+  last = now;
+  if (m_animating || m_endRequested)
+    stepFrame(m_fixedFrameTime > 0 ? m_fixedFrameTime : static_cast<float>(std::min(dt, 0.25)));
+  if (m_ended) emscripten_cancel_main_loop();
+}
+#endif
+
 void Director::runMainLoop() {
+#ifdef __EMSCRIPTEN__
+  // Rate 0: the browser's animation frames. Simulating an infinite loop keeps the caller's
+  // stack (and so everything it set up) alive for the callbacks.
+  emscripten_set_main_loop_arg([](void* self) { static_cast<Director*>(self)->browserFrame(); }, this, 0, 1);
+#endif
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   bool wasPaused = m_paused;

@@ -155,7 +155,9 @@ class Director {
   bool drawNow();
 
   /// Windowed loop: polls SDL, steps frames at the animation interval until end() or the
-  /// window closes. Returns when the loop has ended.
+  /// window closes. Returns when the loop has ended. In a browser the page's frame callback
+  /// runs the loop instead and this call never returns: the caller's stack is left as it
+  /// stands (its locals stay alive), and after end() the callback stops and nothing more runs.
   void runMainLoop();
 
   // --- services ------------------------------------------------------------------------------
@@ -186,6 +188,8 @@ class Director {
   bool drawScene();
   void runHooks(LifecycleEvent event);
   void finishEnd();
+  /// runMainLoop's body for one browser animation frame (the web build only).
+  void browserFrame();
 
   RefPtr<View> m_view;
   RefPtr<Scene> m_runningScene;

@@ -289,6 +289,7 @@ bool Store::commitPending() {
     return false;
   }
   m_pending.clear();
+  ++m_commits;
   if (m_commitFailing) {
     m_commitFailing = false;
     m_problem.clear();

@@ -159,6 +159,9 @@ class Store {
   std::size_t pendingCount() const { return m_pending.size(); }
   /// Changes the last close() could not save.
   std::size_t lostAtClose() const { return m_lostAtClose; }
+  /// Transactions committed to a file so far (a browser page copies the file to lasting
+  /// storage when this moves).
+  std::uint64_t commits() const { return m_commits; }
 
  private:
   enum class Kind : int { Bool = 1, Int = 2, Float = 3, Double = 4, Text = 5 };
@@ -193,6 +196,7 @@ class Store {
   int m_lockFd = -1;
   int m_framesToRetry = 0;
   std::size_t m_lostAtClose = 0;
+  std::uint64_t m_commits = 0;
   std::string m_problem;
   std::function<void(StoreEvent, const std::string&)> m_listener;
 };

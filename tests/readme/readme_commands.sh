@@ -6,6 +6,7 @@
 #   ./run.sh test ...       ctest lists the tests (-N) instead of running them (no recursion)
 #   ./run.sh test-asan ...  a dry run: the sanitizer build takes too long inside a test
 #   ./run.sh bench ...      the benchmarks are listed, not timed
+#   ./run.sh web ...        a dry run: it installs the browser's tool chain and serves until stopped
 #   ... ctest ...           -N as above
 #   the game                a few frames (--frames), or two balls of a bot match (--balls),
 #                           with its data directory and files under OUTDIR
@@ -39,6 +40,8 @@ for raw in "${lines[@]}"; do
       cmd="$line -N"; expect="Total Tests:" ;;
     *"./run.sh bench"*)
       cmd="$line --benchmark_list_tests=true" ;;
+    *"./run.sh web"*)
+      envs+=(RUN_SH_DRY_RUN=1); expect="http.server" ;;
     *ctest*)
       cmd="$line -N"; expect="Total Tests:" ;;
     *"--help"*)

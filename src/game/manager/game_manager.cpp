@@ -5,7 +5,7 @@
 
 #include "engine/bounded.h"
 
-#include <sys/random.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -30,10 +30,10 @@ Sources& sources() {
 
 uint32_t systemSecureRandom() {
   uint32_t value = 0;
+  // getentropy: the kernel's source on Linux, the browser's in a page.
   for (int attempt = 0; attempt < 8; ++attempt) {
-    ssize_t got = getrandom(&value, sizeof value, 0);
-    if (got == static_cast<ssize_t>(sizeof value)) return value;
-    if (got < 0 && errno != EINTR) break;
+    if (getentropy(&value, sizeof value) == 0) return value;
+    if (errno != EINTR) break;
   }
   // The kernel source is unavailable: the library's own non-deterministic device.
   static std::random_device device;

@@ -1,10 +1,12 @@
 // Energy, the phone clock and the daily bonus. Energy has no timer of its own:
 // it is recomputed from the clock whenever checkMyDateTime runs, so time spent
 // with the game closed counts in full. All state lives in the store.
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 
 #include "engine/bounded.h"
 #include "game/manager/game_manager.h"
@@ -18,9 +20,14 @@ struct LocalDate {
 };
 
 // Calendar arithmetic is done on dates up to the year 9999 (and from 1900): a clock or a
-// stored time beyond them counts as that edge.
-constexpr long kEarliestTime = -2208988800L;  // 1900-01-01
-constexpr long kLatestTime = 253402300799L;   // 9999-12-31 23:59:59
+// stored time beyond them counts as that edge. A 32-bit long (a browser's, a 32-bit phone's)
+// reaches neither; its own range is the edge there.
+constexpr long clampToLong(long long seconds) {
+  return static_cast<long>(std::clamp<long long>(seconds, std::numeric_limits<long>::min(),
+                                                 std::numeric_limits<long>::max()));
+}
+constexpr long kEarliestTime = clampToLong(-2208988800LL);  // 1900-01-01
+constexpr long kLatestTime = clampToLong(253402300799LL);   // 9999-12-31 23:59:59
 
 LocalDate localDateOf(long seconds) {
   if (seconds < kEarliestTime) seconds = kEarliestTime;

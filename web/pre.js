@@ -1,0 +1,69 @@
+// Runs inside the game's module before main (emcc --pre-js).
+//
+// The data folder (/data: the store and the events log) lives in the browser's IndexedDB: it is
+// read back before main starts, and the game asks for a copy after every commit of the store
+// (Module.tcSaveDataFolder), so a reload finds coins and a saved tournament where they were.
+// Also measures each frame callback and the time to the first frame for the page's test
+// (window.tc.frames, window.tc.startup).
+var tcState = (globalThis.tc = globalThis.tc || {});
+tcState.save = { done: 0, failed: 0, busy: false, queued: false, blocked: false };
+tcState.startup = tcState.startup || {};
+
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function () {
+  FS.mkdir('/data');
+  FS.mount(IDBFS, {}, '/data');
+  addRunDependency('tc-data-folder');
+  FS.syncfs(true, function (err) {
+    if (err) {
+      // Saving now would put an empty store over the one that could not be read.
+      tcState.save.blocked = true;
+      console.error('tavrin-cricket: the saved game could not be read from this browser (' + err +
+                    '); playing without saving');
+    }
+    tcState.startup.dataReadMs = performance.now();
+    removeRunDependency('tc-data-folder');
+  });
+});
+
+Module.tcSaveDataFolder = function () {
+  var save = tcState.save;
+  if (save.blocked) return;
+  if (save.busy) {
+    save.queued = true;
+    return;
+  }
+  save.busy = true;
+  FS.syncfs(false, function (err) {
+    save.busy = false;
+    if (err) {
+      save.failed++;
+      console.error('tavrin-cricket: the game could not be saved in this browser (' + err + ')');
+    } else {
+      save.done++;
+    }
+    if (save.queued) {
+      save.queued = false;
+      Module.tcSaveDataFolder();
+    }
+  });
+};
+
+// Frame callbacks: the time each takes and the time between the ends of two (capped lists).
+tcState.frames = { work: [], gaps: [] };
+var tcFrameStart = 0;
+var tcLastFrameEnd = 0;
+var tcFrameCap = 200000;
+Module.preMainLoop = function () {
+  tcFrameStart = performance.now();
+};
+Module.postMainLoop = function () {
+  var end = performance.now();
+  var frames = tcState.frames;
+  if (!tcLastFrameEnd) tcState.startup.firstFrameMs = end;
+  if (frames.work.length < tcFrameCap) {
+    frames.work.push(end - tcFrameStart);
+    if (tcLastFrameEnd) frames.gaps.push(end - tcLastFrameEnd);
+  }
+  tcLastFrameEnd = end;
+};
