@@ -469,8 +469,10 @@ void Autoplay::answerScreen(RunContext& c, const MatchSnapshot& s) {
       return;
     }
     case ScreenAnswer::Kind::TapAnywhere:
-      // Low in the middle: clear of the screen's own buttons.
-      tapAt(320, 120);
+      // Low in the middle, clear of the screen's own buttons: placed as the game lays out
+      // its 640 x 960 positions on the frame (a fixed point misses a smaller frame).
+      if (GameManager* g = manager())
+        tapAt(g->getScaledX(320), g->getScaledY(120));
       m_lastPress = c.frame;
       return;
     case ScreenAnswer::Kind::Press:

@@ -65,6 +65,14 @@ std::size_t NotificationCenter::observerCount(const std::string& name) const {
   return it == m_observers.end() ? 0 : it->second.size();
 }
 
+std::vector<std::pair<const Ref*, std::string>> NotificationCenter::observers() const {
+  std::vector<std::pair<const Ref*, std::string>> out;
+  for (const auto& [name, list] : m_observers)
+    for (const auto& entry : list)
+      if (entry->alive) out.emplace_back(entry->target, name);
+  return out;
+}
+
 void NotificationCenter::clear() {
   for (auto& [name, list] : m_observers)
     for (auto& entry : list) entry->alive = false;

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/ref.h"
@@ -50,6 +51,10 @@ class NotificationCenter {
 
   /// Number of observers of `name`.
   std::size_t observerCount(const std::string& name) const;
+
+  /// Every observer's target with the name it observes, in no set order (tests prove that
+  /// no observer outlives its target). The targets are compared, never used.
+  std::vector<std::pair<const Ref*, std::string>> observers() const;
 
   /// Removes every observer of every name (tests start from a clean centre). Safe during a post.
   void clear();
