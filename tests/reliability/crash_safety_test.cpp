@@ -7,12 +7,14 @@
 // ball writes back every key of the save unchanged. TC_LONG_TESTS=1 makes 200 kills
 // instead of 24.
 //
-// The moments are counted in the child's writes to its store (watched with inotify), not in
-// wall-clock time, so a loaded machine moves them with the game instead of past it.
+// The moments are the child's own progress, watched with inotify: its writes to the store,
+// and the pictures it takes every few frames and at every message screen (named by frame and
+// screen). No wall-clock guess: a loaded machine moves them with the game.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -110,6 +112,39 @@ Resumed resumeAndSaveAtFirstBall(const std::string& data, std::uint64_t seed) {
   return r;
 }
 
+// Where a kill falls.
+enum class Moment { FirstLaunch, AtFrame, InSaveCommit, AfterSave };
+
+const char* momentName(Moment m) {
+  switch (m) {
+    case Moment::FirstLaunch: return "at store write";
+    case Moment::AtFrame: return "at frame";
+    case Moment::InSaveCommit: return "inside the save after save screen";
+    case Moment::AfterSave: return "after save screen";
+  }
+  return "";
+}
+
+constexpr int kShotEvery = 20;
+
+// "frame_000120.png" -> 120; the bot's pictures ("..._f000120.png") count too.
+long frameOfPicture(const std::string& name) {
+  const std::size_t at = name.rfind('_');
+  if (at == std::string::npos) return -1;
+  std::size_t i = at + 1;
+  if (i < name.size() && name[i] == 'f') ++i;
+  long n = 0;
+  bool digits = false;
+  for (; i < name.size() && name[i] >= '0' && name[i] <= '9'; ++i, digits = true) n = n * 10 + (name[i] - '0');
+  return digits ? n : -1;
+}
+
+// The bot's picture of a screen that follows a save: the over's summary or the review a
+// wicket offers.
+bool isSaveScreen(const std::string& name) {
+  return name.find("_screen05_") != std::string::npos || name.find("_screen12_") != std::string::npos;
+}
+
 class CrashSafety : public testing::TestWithParam<int> {};
 
 TEST_P(CrashSafety, AKilledTournamentLeavesAWholeStoreAndResumesExactlyAtItsLastSave) {
@@ -120,39 +155,63 @@ TEST_P(CrashSafety, AKilledTournamentLeavesAWholeStoreAndResumesExactlyAtItsLast
   std::filesystem::create_directories(data);
   std::mt19937 chance(9000u + static_cast<unsigned>(shard));
 
-  int resumes = 0, overEndSaves = 0, wicketSaves = 0, killsAtAWrite = 0, finished = 0;
+  int resumes = 0, overEndSaves = 0, wicketSaves = 0, finished = 0;
+  int kinds[4] = {};
   for (int k = 0; k < killsPerShard(); ++k) {
     const StoreFile before = testsupport::readStoreFile(data);
     const bool wasSaved = savedInnings(before);
     const unsigned seed = chance() % 100000;
-    // The first kill of a shard falls in the first launch; later ones anywhere in the play,
-    // on the n-th write to the store, at once (inside that commit) or a little later.
-    const int writes = k == 0 ? 1 + static_cast<int>(chance() % 4) : 1 + static_cast<int>(chance() % 24);
-    const bool atOnce = chance() % 2 == 0;
-    const int laterUs = static_cast<int>(chance() % 20000);
-    SCOPED_TRACE("kill " + std::to_string(k) + " at write " + std::to_string(writes) +
-                 (atOnce ? " at once" : " + " + std::to_string(laterUs) + " us") + ", seed " + std::to_string(seed));
+    // Where this kill falls: the first of a shard in the first launch, the second just after
+    // a save, the others drawn among all four.
+    const Moment moment = k == 0 ? Moment::FirstLaunch
+                          : k == 1 ? Moment::AfterSave
+                                   : static_cast<Moment>(chance() % 4);
+    const int n = moment == Moment::FirstLaunch ? 1 + static_cast<int>(chance() % 4)
+                  : moment == Moment::AtFrame   ? 100 + static_cast<int>(chance() % 3000)
+                                                : 1 + static_cast<int>(chance() % 3);
+    ++kinds[static_cast<int>(moment)];
+    SCOPED_TRACE("kill " + std::to_string(k) + " " + momentName(moment) + " " + std::to_string(n) + ", seed " +
+                 std::to_string(seed));
 
-    testsupport::DirWatch watch(data);
-    ASSERT_TRUE(watch.ok());
+    const std::string shots = dir + "/shots";
+    std::filesystem::remove_all(shots);
+    std::filesystem::create_directories(shots);
+    testsupport::DirWatch watch;
+    const int dataDir = watch.add(data), shotDir = watch.add(shots);
+    ASSERT_GE(dataDir, 0);
+    ASSERT_GE(shotDir, 0);
+    // The pictures say how far the child is: one every kShotEvery frames, and the bot's own
+    // at every message screen, named by the screen and the frame.
     std::vector<std::string> args = {"--headless", "--autoplay", "tournament", "--seed", std::to_string(seed),
-                                     "--skill", std::to_string(80 + seed % 15), "--frame-size", "160x240",
-                                     "--data-dir", data};
+                                     "--skill", std::to_string(80 + seed % 10), "--frame-size", "160x240",
+                                     "--data-dir", data, "--screenshots", shots, "--screenshot-every",
+                                     std::to_string(kShotEvery)};
     if (wasSaved) args.push_back("--resume");
     testsupport::GameProcess game(args, log);
     ASSERT_TRUE(game.started());
-    int seen = 0;
-    while (seen < writes && game.running()) {
-      for (const std::string& name : watch.next(20))
-        if (name.rfind(engine::Store::kFileName, 0) == 0) ++seen;
+    int count = 0;
+    bool armed = false, due = false;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+    while (!due && game.running() && std::chrono::steady_clock::now() < giveUp) {
+      for (const testsupport::DirWatch::Change& c : watch.next(20)) {
+        const bool storeWrite = c.dir == dataDir && c.name.rfind(engine::Store::kFileName, 0) == 0;
+        const bool shot = c.dir == shotDir && c.closedAfterWrite;
+        switch (moment) {
+          case Moment::FirstLaunch: due = storeWrite && ++count >= n; break;
+          case Moment::AtFrame: due = shot && frameOfPicture(c.name) >= n; break;
+          case Moment::AfterSave: due = shot && isSaveScreen(c.name) && ++count >= n; break;
+          case Moment::InSaveCommit:
+            // Between saves the store is not written: the next write after a save's screen
+            // is the next save (or a payment), and the kill lands inside that commit.
+            if (shot && isSaveScreen(c.name) && ++count >= n) armed = true;
+            due = armed && storeWrite;
+            break;
+        }
+        if (due) break;
+      }
     }
-    if (game.running()) {
-      if (!atOnce) usleep(static_cast<useconds_t>(laterUs));
-      else ++killsAtAWrite;
-      game.signal(SIGKILL);
-    } else {
-      ++finished;
-    }
+    if (game.running()) game.signal(SIGKILL);
+    else ++finished;
     game.wait();
 
     const StoreFile after = testsupport::readStoreFile(data);
@@ -188,9 +247,10 @@ TEST_P(CrashSafety, AKilledTournamentLeavesAWholeStoreAndResumesExactlyAtItsLast
     EXPECT_EQ(resaved.size(), saved.size()) << "the resumed save writes no other keys";
     ++resumes;
   }
-  std::printf("shard %d: %d kills, %d resumed, %d saves at an over's end, %d at a wicket, %d at a write, "
-              "%d innings finished first\n",
-              shard, killsPerShard(), resumes, overEndSaves, wicketSaves, killsAtAWrite, finished);
+  std::printf("shard %d: %d kills (%d at a launch, %d at a frame, %d inside a save, %d after one), "
+              "%d resumed, %d new saves at an over's end, %d at a wicket, %d innings finished first\n",
+              shard, killsPerShard(), kinds[0], kinds[1], kinds[2], kinds[3], resumes, overEndSaves, wicketSaves,
+              finished);
   EXPECT_GT(resumes, 0) << "no kill fell after a save";
   EXPECT_GT(overEndSaves + wicketSaves, 0) << "no kill fell after a new save";
 }

@@ -91,38 +91,53 @@ class GameProcess {
   std::optional<int> m_status;
 };
 
-/// Watches one directory for files written or created in it (inotify).
+/// Watches directories for files created, written or closed after writing in them (inotify).
 class DirWatch {
  public:
-  explicit DirWatch(const std::string& dir) {
-    m_fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (m_fd >= 0) inotify_add_watch(m_fd, dir.c_str(), IN_MODIFY | IN_CREATE | IN_CLOSE_WRITE);
-  }
+  struct Change {
+    int dir = -1;  // the index add() returned
+    std::string name;
+    bool closedAfterWrite = false;
+  };
+
+  DirWatch() { m_fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC); }
   ~DirWatch() {
     if (m_fd >= 0) ::close(m_fd);
   }
   DirWatch(const DirWatch&) = delete;
   DirWatch& operator=(const DirWatch&) = delete;
 
-  bool ok() const { return m_fd >= 0; }
-  /// Waits up to `ms` for changes; returns the names of the files changed (one entry per
-  /// change the kernel reported, in order), empty when nothing changed in time.
-  std::vector<std::string> next(int ms) {
-    std::vector<std::string> names;
+  /// Starts watching `dir` (which must exist); its index in Change::dir, or -1.
+  int add(const std::string& dir) {
+    const int wd = m_fd < 0 ? -1 : inotify_add_watch(m_fd, dir.c_str(), IN_MODIFY | IN_CREATE | IN_CLOSE_WRITE);
+    if (wd < 0) return -1;
+    m_wds.push_back(wd);
+    return static_cast<int>(m_wds.size()) - 1;
+  }
+  /// Waits up to `ms` for changes; returns them in order (the kernel folds repeated writes
+  /// to one file that nobody has read yet into one), empty when nothing changed in time.
+  std::vector<Change> next(int ms) {
+    std::vector<Change> changes;
     pollfd p{m_fd, POLLIN, 0};
-    if (poll(&p, 1, ms) <= 0) return names;
+    if (poll(&p, 1, ms) <= 0) return changes;
     alignas(inotify_event) char buf[8192];
     const ssize_t n = read(m_fd, buf, sizeof buf);
     for (ssize_t at = 0; n > 0 && at < n;) {
       const auto* e = reinterpret_cast<const inotify_event*>(buf + at);
-      names.emplace_back(e->len ? e->name : "");
+      Change c;
+      for (std::size_t i = 0; i < m_wds.size(); ++i)
+        if (m_wds[i] == e->wd) c.dir = static_cast<int>(i);
+      c.name = e->len ? e->name : "";
+      c.closedAfterWrite = (e->mask & IN_CLOSE_WRITE) != 0;
+      changes.push_back(std::move(c));
       at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
     }
-    return names;
+    return changes;
   }
 
  private:
   int m_fd = -1;
+  std::vector<int> m_wds;
 };
 
 inline std::string readFile(const std::string& path) {
