@@ -40,7 +40,9 @@ void TransitionScene::update(float dt) {
   m_elapsed += dt;
   if (m_elapsed >= m_duration - kActionTimeEpsilon) {
     m_finished = true;
-    Director::shared().replaceScene(m_in.get());
+    // A scene asked for while the fade ran is newer than ours: handing over now would drop
+    // it. It replaces this transition instead, which then leaves with its incoming scene.
+    if (!Director::shared().getNextScene()) Director::shared().replaceScene(m_in.get());
   }
 }
 

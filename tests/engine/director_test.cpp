@@ -306,6 +306,29 @@ TEST_F(DirectorTest, ReplacingWhileAFadeRunsLandsOnTheLastScene) {
   EXPECT_NE(std::find(log.begin(), log.end(), "B exit"), log.end());
 }
 
+TEST_F(DirectorTest, ASceneAskedForInTheFadesLastFrameIsNotOverwrittenByItsHandover) {
+  // Between frames (a host answer, a timer of the game), while the fade is about to end: the
+  // fade's own hand-over in the next frame must not put its scene back over the newer one.
+  // Every moment of the fade, the last frame included, with and without a fade of its own.
+  for (int framesBefore = 1; framesBefore <= 7; ++framesBefore) {
+    for (float fade : {0.0f, 0.5f}) {
+      SCOPED_TRACE(testing::Message() << framesBefore << " frames, fade " << fade);
+      log.clear();
+      d.reset();
+      d.runWithScene(LoggingScene::create("A", &log));
+      d.replaceScene(LoggingScene::create("B", &log), 0.5f);
+      for (int i = 0; i < framesBefore; ++i) d.stepFrame(0.1f);
+      auto* c = LoggingScene::create("C", &log);
+      d.replaceScene(c, fade);
+      for (int i = 0; i < 8; ++i) d.stepFrame(0.1f);
+      EXPECT_EQ(d.getRunningScene(), c);
+      EXPECT_TRUE(d.getEventDispatcher().isEnabled());
+      EXPECT_EQ(log.back(), "C ready");
+      EXPECT_NE(std::find(log.begin(), log.end(), "B exit"), log.end());
+    }
+  }
+}
+
 // ---- Frames drawn or not ------------------------------------------------------------------
 
 enum class Drawing { EveryFrame, OnRequest, Never };
