@@ -358,7 +358,10 @@ class MonkeyTest : public screentest::MatchScreenTest, public testing::WithParam
             break;
           }
         }
+      // The way home when one shows; else the back key, and now and then any button (a
+      // screen may close only by a tap on it, as the spin wheel's does).
       if (away && attempt % 3 != 2) tapNode(away);
+      else if (attempt % 3 == 2) tapAt(somewhereOnAButton());
       else backKey();
       settleFrames();
     }
@@ -373,10 +376,14 @@ class MonkeyTest : public screentest::MatchScreenTest, public testing::WithParam
     out += ", scene " + std::string(typeid(*s).name()) + " {";
     for (engine::Node* child : s->getChildren()) out += std::string(" ") + typeid(*child).name();
     out += " } buttons:";
-    for (engine::MenuItem* item : descendantsOf<engine::MenuItem>(s))
-      if (shown(item))
-        for (engine::Label* l : descendantsOf<engine::Label>(item)) out += " \"" + l->getString() + "\"";
-    return out;
+    int pictures = 0;
+    for (engine::MenuItem* item : descendantsOf<engine::MenuItem>(s)) {
+      if (!shown(item)) continue;
+      const auto captions = descendantsOf<engine::Label>(item);
+      pictures += captions.empty();
+      for (engine::Label* l : captions) out += " \"" + l->getString() + "\"";
+    }
+    return out + " and " + std::to_string(pictures) + " without a caption";
   }
 
   std::mt19937 rng;
