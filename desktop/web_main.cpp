@@ -34,6 +34,8 @@ constexpr const char* kDataDir = "/data";
 constexpr const char* kAssetDir = "/assets";
 // The bot's report is written here first (memory only), then handed to the page.
 constexpr const char* kReportFile = "/tmp/autoplay-report.json";
+// ?fast draws one frame in this many.
+constexpr long kFastDrawEvery = 30;
 
 // web/library_page.js: keeps what SDL's audio needs from JavaScript (its sound resumes on
 // the first touch or key, as browsers require).
@@ -65,6 +67,12 @@ class WebPage {
       tc_publish("storedCoins", std::to_string(coins).c_str());
       if (m_inner.beforeLaunch) m_inner.beforeLaunch(c);
     };
+    h.afterLaunch = [this](desktop::RunContext& c) {
+      // ?fast: only every kFastDrawEvery-th frame is drawn (the play is the same; a software
+      // WebGL takes far longer to show a frame than the game to make one).
+      if (m_fast) engine::Director::shared().setDrawingEnabled(false);
+      if (m_inner.afterLaunch) m_inner.afterLaunch(c);
+    };
     h.afterFrame = [this](desktop::RunContext& c) { afterFrame(c); };
     h.atEnd = nullptr;  // never reached in a browser: afterFrame ends the run itself
     return h;
@@ -72,12 +80,14 @@ class WebPage {
 
  private:
   void afterFrame(desktop::RunContext& c) {
-    // ?fast=1: frames back to back instead of once per animation frame (the browser's loop
+    // ?fast: frames back to back instead of once per animation frame (the browser's loop
     // exists only from the first frame on).
     if (c.frame == 1 && m_fast) emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
+    if (m_fast && (c.frame + 1) % kFastDrawEvery == 0) engine::Director::shared().requestDraw();
     if (m_inner.afterFrame) m_inner.afterFrame(c);
     logAnalytics(c);
-    if (c.stopRequested && !m_ended) finish(c);
+    const bool lastFrame = c.stopRequested || (c.options.frames && c.frame >= *c.options.frames);
+    if (lastFrame && !m_ended) finish(c);
     saveIfCommitted();
   }
 
@@ -98,7 +108,8 @@ class WebPage {
       if (std::optional<desktop::AutoplayReport> r = desktop::readReportFile(kReportFile))
         tc_log(("tavrin-cricket: " + desktop::summaryLine(*r)).c_str());
     }
-    tc_publish("exitStatus", std::to_string(c.exitStatus).c_str());
+    tc_publish("ended", ("{\"frame\":" + std::to_string(c.frame) + ",\"exitStatus\":" +
+                         std::to_string(c.exitStatus) + "}").c_str());
   }
 
   void saveIfCommitted() {
@@ -132,7 +143,7 @@ EMSCRIPTEN_KEEPALIVE void tc_back_key() {
 int main(int argc, char** argv) {
   tc_page_keep_audio();
   std::vector<std::string> args(argv + 1, argv + argc);
-  // ?fast=1 is the page's own option, not the runner's.
+  // ?fast is the page's own option, not the runner's.
   bool fast = false;
   for (auto it = args.begin(); it != args.end();) {
     if (*it == "--fast") {
@@ -160,13 +171,16 @@ int main(int argc, char** argv) {
     options.frameSizeGiven = true;
   }
 
+  // A bot run, or one of a given length, plays as the headless one with the same seed: the
+  // frame time fixed and the clock by the frames.
+  if (!options.autoplay.empty() || options.frames) {
+    options.fixedFrameTime = true;
+    if (!options.startTime) options.startTime = desktop::kHeadlessStartTime;
+  }
   if (options.autoplay.empty()) {
     static WebPage page({}, fast);
     return desktop::runGame(options, page.hooks());
   }
-  // A bot run plays as the headless one with the same seed: frame time and clock by frames.
-  options.fixedFrameTime = true;
-  if (!options.startTime) options.startTime = desktop::kHeadlessStartTime;
   options.reportPath = kReportFile;
   static desktop::Autoplay bot(desktop::autoplayConfigFrom(options));
   static WebPage page(bot.hooks(), fast);

@@ -15,7 +15,9 @@ engine::Store& store() { return engine::Store::shared(); }
 // Times are stored as decimal text: an optional sign, then digits up to the first
 // other character; no digits read as 0 (and nothing overflows: the value saturates far
 // beyond any clock, and far enough inside the range that time arithmetic cannot wrap).
-constexpr long kTimeLimit = LONG_MAX / 4;
+// A 32-bit long (a browser's, a 32-bit phone's) has no such room: a quarter of it ends in
+// 1987, so there the whole range is kept and the arithmetic saturates instead.
+constexpr long kTimeLimit = sizeof(long) >= 8 ? LONG_MAX / 4 : LONG_MAX;
 long parseStoredTime(const std::string& text) { return engine::parseDecimal(text, -kTimeLimit, kTimeLimit); }
 
 bool validRecord(int i) { return i >= 0 && i < kMatchRecordCount; }

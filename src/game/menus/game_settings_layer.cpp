@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/bounded.h"
 #include "engine/actions_instant.h"
 #include "engine/actions_interval.h"
 #include "engine/label.h"
@@ -276,7 +277,8 @@ void GameSettingsLayer::timer(float) {
   }
   const long now = GameManager::getServerTimeStamp();
   const long start = g->getTimeForKey(keys::GDS_START_NEW_TIMERV19.name);
-  const long remaining = period + start - now;
+  // Saturating: a stored start at the edge of a 32-bit long must not wrap.
+  const long remaining = engine::saturatingAddLong(engine::saturatingAddLong(period, start), -now);
   auto* energyLabel = dynamic_cast<engine::Label*>(getChildByTag(kEnergyLabelTag));
   auto* countdown = dynamic_cast<engine::Label*>(getChildByTag(kCountdownLabelTag));
   if (remaining < 1) {

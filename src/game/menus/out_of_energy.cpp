@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/bounded.h"
 #include "engine/actions_instant.h"
 #include "engine/actions_interval.h"
 #include "engine/label.h"
@@ -281,7 +282,8 @@ void OutOfEnergy::timer(float) {
   const long now = GameManager::getServerTimeStamp();
   const long start = g->getTimeForKey(keys::GDS_START_NEW_TIMERV19.name);
   const long period = g->GET_TIME_FOR_ONE_ENERGY_REFILL();
-  const long remaining = period + start - now;
+  // Saturating: a stored start at the edge of a 32-bit long must not wrap.
+  const long remaining = engine::saturatingAddLong(engine::saturatingAddLong(period, start), -now);
   engine::Label* countdown = labelTagged(this, kCountdownLabelTag);
   if (remaining < 1) {
     g->updateEnergy(g->GET_ENERGY_PER_REFILL());
