@@ -5,8 +5,9 @@
 //    (the tick with the frame's actions, schedules and hooks; the bot's own work left out).
 //  - BM_MatchFrameTimes: every frame of a seeded quick match drawn at 640 x 960, from the
 //    frame after the match was built: median, 99th percentile, worst, worst / median.
-//  - BM_DrawnMatchFrameVsOpaqueCopy: drawing a mid-delivery match frame against a frame
-//    that is one opaque full-frame copy (same begin and end of frame), in the same run.
+//  - BM_DrawnMatchFrameVsOpaqueCopy: drawing consecutive mid-delivery match frames against a
+//    frame that is one opaque full-frame copy (same begin and end of frame), in the same run
+//    (medians per frame).
 //  - BM_SimulationVsRealTime: a long headless innings against a one-ball run (steady state)
 //    and the whole run with start-up and match entry, as multiples of real time; the whole
 //    process (the executable) as well.
@@ -172,12 +173,16 @@ void BM_MatchFrameTimes(benchmark::State& state) {
 BENCHMARK(BM_MatchFrameTimes)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_DrawnMatchFrameVsOpaqueCopy(benchmark::State& state) {
-  const int repeats = 40;
-  double drawMs = 0, copyMs = 0;
+  // Consecutive frames of play, each drawn once as the match left it (the bowler running, the
+  // ball flying), so whatever the drawing keeps from frame to frame is kept only as far as
+  // the match lets it; each against a frame of one opaque full-frame copy, right after it.
+  const int frames = 40;
+  std::vector<double> drawMs, copyMs;
   int drawCalls = 0;
   for (auto _ : state) {
     BotRun run = botRun("draw", desktop::AutoplayMode::Quick, 3000, false);
-    int deliveryFrames = 0;
+    int deliveryFrames = 0, timed = 0;
+    SDL_Texture* picture = nullptr;
     play(
         run, [](desktop::RunContext&) {},
         [&](desktop::RunContext& c) {
@@ -185,33 +190,37 @@ void BM_DrawnMatchFrameVsOpaqueCopy(benchmark::State& state) {
           engine::Director& d = engine::Director::shared();
           engine::Renderer* r = d.getRenderer();
           SDL_Renderer* sdl = r->getSDLRenderer();
-          const int w = r->getFrameWidth(), h = r->getFrameHeight();
-          std::vector<Uint32> pixels(static_cast<std::size_t>(w) * h);
-          for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0xFF000000u | static_cast<Uint32>(i * 2654435761u);
-          SDL_Texture* picture = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
-          SDL_UpdateTexture(picture, nullptr, pixels.data(), w * 4);
-          SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
-          d.drawNow();  // warm: every texture of the frame made
+          if (!picture) {
+            const int w = r->getFrameWidth(), h = r->getFrameHeight();
+            std::vector<Uint32> pixels(static_cast<std::size_t>(w) * h);
+            for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0xFF000000u | static_cast<Uint32>(i * 2654435761u);
+            picture = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+            SDL_UpdateTexture(picture, nullptr, pixels.data(), w * 4);
+            SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
+            d.drawNow();  // warm: every texture of the frame made, as in a drawn match
+            return;
+          }
           Clock::time_point t0 = Clock::now();
-          for (int i = 0; i < repeats; ++i) d.drawNow();
-          drawMs += msSince(t0) / repeats;
+          d.drawNow();
+          drawMs.push_back(msSince(t0));
           drawCalls = r->getDrawCallCount();
           t0 = Clock::now();
-          for (int i = 0; i < repeats; ++i) {
-            r->beginFrame();
-            SDL_RenderCopy(sdl, picture, nullptr, nullptr);
-            r->endFrame();
-          }
-          copyMs += msSince(t0) / repeats;
+          r->beginFrame();
+          SDL_RenderCopy(sdl, picture, nullptr, nullptr);
+          r->endFrame();
+          copyMs.push_back(msSince(t0));
+          if (++timed < frames) return;
           SDL_DestroyTexture(picture);
+          picture = nullptr;
           c.stopRequested = true;
         });
   }
-  const double iters = static_cast<double>(state.iterations());
-  state.counters["draw_ms"] = drawMs / iters;
-  state.counters["copy_ms"] = copyMs / iters;
-  state.counters["ratio"] = copyMs > 0 ? drawMs / copyMs : 0;
+  const double draw = median(drawMs), copy = median(copyMs);
+  state.counters["draw_ms"] = draw;
+  state.counters["copy_ms"] = copy;
+  state.counters["ratio"] = copy > 0 ? draw / copy : 0;
   state.counters["draw_calls"] = drawCalls;
+  state.counters["frames"] = static_cast<double>(drawMs.size());
 }
 BENCHMARK(BM_DrawnMatchFrameVsOpaqueCopy)->Iterations(3)->Unit(benchmark::kMillisecond);
 

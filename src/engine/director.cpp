@@ -157,7 +157,7 @@ void Director::setNextScene() {
 bool Director::drawScene() {
   Renderer* renderer = getRenderer();
   if (!renderer) return false;
-  renderer->beginFrame(Color4B(0, 0, 0, 255));
+  renderer->beginFrame(Renderer::kFrameClear);
   if (m_runningScene) m_runningScene->visit(*renderer, DrawContext{});
   renderer->endFrame();
   ++m_drawnFrames;

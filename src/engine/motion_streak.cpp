@@ -38,9 +38,13 @@ void MotionStreak::setPosition(const Vec2& position) {
     return;
   m_points.push_back({position, 0});
   while (m_points.size() > kMaxPoints) m_points.pop_front();
+  markDrawChanged();
 }
 
-void MotionStreak::reset() { m_points.clear(); }
+void MotionStreak::reset() {
+  m_points.clear();
+  markDrawChanged();
+}
 
 void MotionStreak::onEnter() {
   Node::onEnter();
@@ -55,6 +59,7 @@ void MotionStreak::onExit() {
 void MotionStreak::update(float dt) {
   for (Point& p : m_points) p.age += dt;
   while (!m_points.empty() && m_points.front().age >= m_fade) m_points.pop_front();
+  if (!m_points.empty()) markDrawChanged();  // the trail fades as it ages
 }
 
 void MotionStreak::draw(Renderer& renderer, const AffineTransform& toWorld, uint8_t opacity,

@@ -47,12 +47,18 @@ class MotionStreak : public Node {
   std::size_t getPointCount() const { return m_points.size(); }
 
   /// Width of the ribbon in points.
-  void setStroke(float width) { m_stroke = width; }
+  void setStroke(float width) {
+    m_stroke = width;
+    markDrawChanged();
+  }
   float getStroke() const { return m_stroke; }
   float getFadeTime() const { return m_fade; }
   /// The texture (null: plain colour). Owned by the streak.
   Texture2D* getTexture() const { return m_texture.get(); }
-  void setTexture(Texture2D* texture) { m_texture = texture; }
+  void setTexture(Texture2D* texture) {
+    m_texture = texture;
+    markDrawChanged();
+  }
 
   void onEnter() override;
   void onExit() override;

@@ -42,18 +42,39 @@ Node::~Node() {
 
 // --- geometry --------------------------------------------------------------------------
 
-void Node::setPosition(const Vec2& position) { m_position = position; }
-void Node::setAnchorPoint(const Vec2& anchor) { m_anchor = anchor; }
-void Node::setIgnoreAnchorPointForPosition(bool ignore) { m_ignoreAnchor = ignore; }
-void Node::setContentSize(const Size& size) { m_contentSize = size; }
+void Node::setPosition(const Vec2& position) {
+  m_position = position;
+  markDrawChanged();
+}
+void Node::setAnchorPoint(const Vec2& anchor) {
+  m_anchor = anchor;
+  markDrawChanged();
+}
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+  m_ignoreAnchor = ignore;
+  markDrawChanged();
+}
+void Node::setContentSize(const Size& size) {
+  m_contentSize = size;
+  markDrawChanged();
+}
 void Node::setScale(float scale) { setScale(scale, scale); }
 void Node::setScale(float sx, float sy) {
   setScaleX(sx);
   setScaleY(sy);
 }
-void Node::setScaleX(float sx) { m_scaleX = sx; }
-void Node::setScaleY(float sy) { m_scaleY = sy; }
-void Node::setRotation(float degrees) { m_rotation = degrees; }
+void Node::setScaleX(float sx) {
+  m_scaleX = sx;
+  markDrawChanged();
+}
+void Node::setScaleY(float sy) {
+  m_scaleY = sy;
+  markDrawChanged();
+}
+void Node::setRotation(float degrees) {
+  m_rotation = degrees;
+  markDrawChanged();
+}
 
 Vec2 Node::getAnchorPointInPoints() const {
   return Vec2(m_anchor.x * m_contentSize.width, m_anchor.y * m_contentSize.height);
@@ -173,6 +194,7 @@ void Node::insertChild(Node* child, int z) {
   auto pos = std::upper_bound(m_children.begin(), m_children.end(), z,
                               [](int zz, const Node* n) { return zz < n->m_localZOrder; });
   m_children.insert(pos, child);
+  markDrawChanged();
 }
 
 void Node::detachChild(std::size_t index, bool cleanup) {
@@ -185,6 +207,7 @@ void Node::detachChild(std::size_t index, bool cleanup) {
   // The exit callbacks may have changed the list: find the child again.
   auto it = std::find(m_children.begin(), m_children.end(), child);
   if (it != m_children.end()) m_children.erase(it);
+  markDrawChanged();
   child->m_parent = nullptr;
   child->release();
 }

@@ -122,25 +122,40 @@ class Node : public Ref {
   // --- appearance ------------------------------------------------------------
 
   /// An invisible node draws nothing, nor do its children.
-  virtual void setVisible(bool visible) { m_visible = visible; }
+  virtual void setVisible(bool visible) {
+    m_visible = visible;
+    markDrawChanged();
+  }
   bool isVisible() const { return m_visible; }
 
   /// Own opacity 0..255. What is drawn is the displayed opacity: own × the parent's
   /// displayed opacity / 255 when the parent cascades opacity, otherwise just own.
-  virtual void setOpacity(uint8_t opacity) { m_opacity = opacity; }
+  virtual void setOpacity(uint8_t opacity) {
+    m_opacity = opacity;
+    markDrawChanged();
+  }
   uint8_t getOpacity() const { return m_opacity; }
   /// Opacity after cascading from ancestors (computed from the current tree).
   uint8_t getDisplayedOpacity() const;
   /// Whether this node passes its displayed opacity down to its children. Off by default.
-  void setCascadeOpacityEnabled(bool on) { m_cascadeOpacity = on; }
+  void setCascadeOpacityEnabled(bool on) {
+    m_cascadeOpacity = on;
+    markDrawChanged();
+  }
   bool isCascadeOpacityEnabled() const { return m_cascadeOpacity; }
 
   /// Own colour (a multiplier on what the node draws). White by default.
-  virtual void setColor(const Color3B& color) { m_color = color; }
+  virtual void setColor(const Color3B& color) {
+    m_color = color;
+    markDrawChanged();
+  }
   const Color3B& getColor() const { return m_color; }
   Color3B getDisplayedColor() const;
   /// Whether this node multiplies its children's colour by its displayed colour. Off by default.
-  void setCascadeColorEnabled(bool on) { m_cascadeColor = on; }
+  void setCascadeColorEnabled(bool on) {
+    m_cascadeColor = on;
+    markDrawChanged();
+  }
   bool isCascadeColorEnabled() const { return m_cascadeColor; }
 
   // --- identity ----------------------------------------------------------------
@@ -219,6 +234,13 @@ class Node : public Ref {
   /// changes state belongs in an update, an action or a FrameUpdated hook.
   virtual void draw(Renderer& renderer, const AffineTransform& toWorld, uint8_t opacity,
                     Color3B color) {}
+  /// Tells every cached picture holding this node (see CachedNode) that what it draws has
+  /// changed. The node's own setters and tree changes call it; a subclass calls it when
+  /// something else it draws changes.
+  void markDrawChanged() {
+    for (Node* n = this; n; n = n->m_parent)
+      if (n->m_cachesDrawing) n->m_drawingChanged = true;
+  }
 
   // --- actions -------------------------------------------------------------------
 
@@ -300,6 +322,8 @@ class Node : public Ref {
   Node* m_parent = nullptr;
   std::vector<Node*> m_children;  // one reference each, sorted by (z-order, arrival)
   bool m_running = false;
+  bool m_cachesDrawing = false;   // a CachedNode: keeps its subtree's picture
+  bool m_drawingChanged = false;  // for a CachedNode: its picture is out of date
 };
 
 }  // namespace engine

@@ -20,11 +20,14 @@ Renderer::Renderer(SDL_Renderer* sdl, int frameWidth, int frameHeight)
 Renderer::~Renderer() {
   // Pictures keep their own SDL textures for this renderer; they go before the renderer does.
   if (m_sdl) Texture2D::releaseDeviceTextures(m_sdl);
+  for (auto& [key, picture] : m_kept) SDL_DestroyTexture(picture);
   if (m_frame) SDL_DestroyTexture(m_frame);
   if (m_sdl) SDL_DestroyRenderer(m_sdl);
 }
 
 void Renderer::setDesignTransform(float scaleX, float scaleY, float offsetX, float offsetY) {
+  if (scaleX != m_scaleX || scaleY != m_scaleY || offsetX != m_offsetX || offsetY != m_offsetY)
+    ++m_mappingRevision;
   m_scaleX = scaleX;
   m_scaleY = scaleY;
   m_offsetX = offsetX;
@@ -149,6 +152,52 @@ void Renderer::drawTriangles(SDL_Texture* texture, const std::vector<Vertex>& ve
   SDL_RenderGeometry(m_sdl, texture, v.data(), static_cast<int>(v.size()),
                      indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
   ++m_drawCalls;
+}
+
+bool Renderer::supportsKeptPictures() const { return m_sdl && m_frame; }
+
+bool Renderer::hasKeptPicture(uint64_t key) const { return m_kept.count(key) != 0; }
+
+bool Renderer::beginKeptPicture(uint64_t key, Color4B clear) {
+  if (!supportsKeptPictures()) return false;
+  SDL_Texture*& picture = m_kept[key];
+  if (!picture) {
+    // The frame's own layout, so that a copy back changes no pixel.
+    picture = SDL_CreateTexture(m_sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, m_frameW,
+                                m_frameH);
+    if (!picture) {
+      m_kept.erase(key);
+      return false;
+    }
+  }
+  SDL_Texture* before = SDL_GetRenderTarget(m_sdl);
+  if (SDL_SetRenderTarget(m_sdl, picture) != 0) return false;
+  m_targetsBefore.push_back(before);
+  SDL_SetRenderDrawColor(m_sdl, clear.r, clear.g, clear.b, clear.a);
+  SDL_RenderClear(m_sdl);
+  return true;
+}
+
+void Renderer::endKeptPicture() {
+  if (m_targetsBefore.empty()) return;
+  SDL_SetRenderTarget(m_sdl, m_targetsBefore.back());
+  m_targetsBefore.pop_back();
+}
+
+bool Renderer::drawKeptPicture(uint64_t key) {
+  auto it = m_kept.find(key);
+  if (it == m_kept.end()) return false;
+  SDL_SetTextureBlendMode(it->second, SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(m_sdl, it->second, nullptr, nullptr);
+  ++m_drawCalls;
+  return true;
+}
+
+void Renderer::dropKeptPicture(uint64_t key) {
+  auto it = m_kept.find(key);
+  if (it == m_kept.end()) return;
+  SDL_DestroyTexture(it->second);
+  m_kept.erase(it);
 }
 
 bool Renderer::readPixels(std::vector<uint8_t>& rgba) const {

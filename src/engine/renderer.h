@@ -1,8 +1,9 @@
 // Draws the scene into the view's frame: textured quads and triangles with affine
 // transforms and per-vertex colour, filled quads, and screenshots of the last frame.
 //
-// Owns: the SDL_Renderer of its view (created and destroyed with the view) and the
-// frame texture every frame is drawn into (so a screenshot reads exactly what was drawn).
+// Owns: the SDL_Renderer of its view (created and destroyed with the view), the frame
+// texture every frame is drawn into (so a screenshot reads exactly what was drawn) and the
+// kept off-screen pictures of cached subtrees (see CachedNode).
 // Does not own the textures handed to it.
 // Depends on: SDL2, SDL2_image (PNG writing), types.h.
 //
@@ -12,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/types.h"
@@ -49,8 +51,10 @@ class Renderer {
   /// World (design) point to frame pixels (origin top-left, y down).
   Vec2 toFramePixels(Vec2 world) const;
 
+  /// The colour frames start from (the director's).
+  static constexpr Color4B kFrameClear{0, 0, 0, 255};
   /// Starts a frame: clears it to `clear`.
-  void beginFrame(Color4B clear = Color4B(0, 0, 0, 255));
+  void beginFrame(Color4B clear = kFrameClear);
   /// Ends the frame and shows it in the window (presentFrame).
   void endFrame();
   /// Where the frame is shown in the window, in window pixels (the whole window until set);
@@ -74,6 +78,32 @@ class Renderer {
   void drawTriangles(SDL_Texture* texture, const std::vector<Vertex>& vertices,
                      const std::vector<int>& indices = {});
 
+  // --- kept pictures ------------------------------------------------------------------
+  // A kept picture is an off-screen copy of the frame, the same size and pixel layout, kept
+  // under a caller's key until dropped (or until the renderer goes). Drawing into one and
+  // copying it back gives exactly the pixels drawing into the frame would have given.
+
+  /// Whether kept pictures can be made (the renderer draws into textures).
+  bool supportsKeptPictures() const;
+  /// Whether a picture is kept under `key` (false on a renderer that never drew one).
+  bool hasKeptPicture(uint64_t key) const;
+  /// Sends the following draw calls into the picture kept under `key` (made at the first
+  /// call), cleared to `clear`, until endKeptPicture(). Pairs nest. False, with drawing left
+  /// where it was, when the picture cannot be made.
+  bool beginKeptPicture(uint64_t key, Color4B clear);
+  /// Sends drawing back to where it went before the matching beginKeptPicture().
+  void endKeptPicture();
+  /// Copies the picture kept under `key` over the whole of the current target, without
+  /// blending (what it replaces is gone). False when there is none.
+  bool drawKeptPicture(uint64_t key);
+  /// Lets the picture kept under `key` go.
+  void dropKeptPicture(uint64_t key);
+  /// Number of pictures kept now (leak checks).
+  std::size_t getKeptPictureCount() const { return m_kept.size(); }
+  /// Changes each time setDesignTransform changes the mapping (kept pictures drawn before
+  /// are then out of date).
+  unsigned long getMappingRevision() const { return m_mappingRevision; }
+
   /// Number of draw calls since beginFrame (tests and benchmarks).
   int getDrawCallCount() const { return m_drawCalls; }
 
@@ -89,8 +119,11 @@ class Renderer {
   bool m_hasPresentRect = false;
   int m_presentX = 0, m_presentY = 0, m_presentW = 0, m_presentH = 0;
   float m_scaleX = 1, m_scaleY = 1, m_offsetX = 0, m_offsetY = 0;
+  unsigned long m_mappingRevision = 0;
   int m_drawCalls = 0;
   bool m_inFrame = false;
+  std::unordered_map<uint64_t, SDL_Texture*> m_kept;  // owned
+  std::vector<SDL_Texture*> m_targetsBefore;           // of the open beginKeptPicture calls
 };
 
 }  // namespace engine

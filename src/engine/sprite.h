@@ -8,6 +8,8 @@
 // Size and placement: the content size is the picture's original (untrimmed) size in
 // points, the anchor is the centre by default. Colour tints the picture (multiplies
 // its texels) and opacity fades it; both cascade from ancestors that ask for it.
+// Every change of picture ends in setContentSize, which tells cached pictures holding the
+// sprite (see CachedNode).
 // A picture that cannot be found leaves the sprite empty (nothing drawn, content size
 // zero) after one log line; it is never a crash nor a null sprite.
 #pragma once
@@ -84,16 +86,25 @@ class Sprite : public Node {
   // --- mirroring ---------------------------------------------------------------------
 
   /// Mirrors the picture left-right inside its box (children and the box are not mirrored).
-  void setFlippedX(bool flipped) { m_flippedX = flipped; }
+  void setFlippedX(bool flipped) {
+    m_flippedX = flipped;
+    markDrawChanged();
+  }
   bool isFlippedX() const { return m_flippedX; }
   /// Mirrors the picture top-bottom inside its box.
-  void setFlippedY(bool flipped) { m_flippedY = flipped; }
+  void setFlippedY(bool flipped) {
+    m_flippedY = flipped;
+    markDrawChanged();
+  }
   bool isFlippedY() const { return m_flippedY; }
 
   // --- drawing -----------------------------------------------------------------------------
 
   /// Additive blending (glows, lights) instead of ordinary alpha blending.
-  void setAdditiveBlending(bool additive) { m_additive = additive; }
+  void setAdditiveBlending(bool additive) {
+    m_additive = additive;
+    markDrawChanged();
+  }
   bool isAdditiveBlending() const { return m_additive; }
 
   void draw(Renderer& renderer, const AffineTransform& toWorld, uint8_t opacity,

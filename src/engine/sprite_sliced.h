@@ -33,7 +33,10 @@ class SlicedSprite : public Sprite {
   bool init() override;
 
   /// The stretchable middle (points, origin top-left of the picture); zero: the middle third.
-  void setCapInsets(const Rect& capInsets) { m_capInsets = capInsets; }
+  void setCapInsets(const Rect& capInsets) {
+    m_capInsets = capInsets;
+    markDrawChanged();
+  }
   const Rect& getCapInsets() const { return m_capInsets; }
   /// The picture's own size in points (what the content size stretches).
   Size getOriginalSize() const { return m_quadSize; }

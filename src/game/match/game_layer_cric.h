@@ -47,6 +47,7 @@
 #include "game/menus/base_layer.h"
 
 namespace engine {
+class CachedNode;
 class Sprite;
 class Label;
 class MotionStreak;
@@ -533,9 +534,12 @@ class GameLayer_Cric : public BaseLayer, public MatchCore {
   engine::Layer* m_worldLayer = nullptr;
   /// Not owned: child of m_worldLayer (scale 2.2); holds the crease lines, figures and ball.
   engine::Layer* m_innerLayer = nullptr;
-  /// Not owned: child of this layer (z -1), the tiled ground patch.
+  /// Not owned: child of this layer (z -2, behind all else), the one picture of the ground,
+  /// title and pitch (null if it cannot be made: they are then the layer's own children).
+  engine::CachedNode* m_backPicture = nullptr;
+  /// Not owned: child of m_backPicture (z -1), the tiled ground patch.
   engine::Layer* m_backgroundLayer = nullptr;
-  /// Not owned: child of this layer.
+  /// Not owned: child of m_backPicture.
   engine::Sprite* m_pitch = nullptr;
   /// Not owned: children of m_innerLayer, the bowler's and the batsman's crease lines.
   engine::Sprite* m_pitchLineDown = nullptr;

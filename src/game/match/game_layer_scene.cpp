@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/cached_node.h"
 #include "engine/layer.h"
 #include "engine/motion_streak.h"
 #include "game/manager/game_manager.h"
@@ -22,10 +23,17 @@ void GameLayer_Cric::LoadLevelImages() {
   const float h = g->frameSize.height;
   const engine::Vec2 centre(w * 0.5f, h * 0.5f);
 
+  // Ground, title and pitch never move during a match: they are drawn once into one picture,
+  // the back of the frame. Their order inside it is the order they had as the layer's own
+  // children, and they stay behind everything else the layer holds.
+  m_backPicture = engine::CachedNode::create();
+  engine::Node* backmost = m_backPicture ? static_cast<engine::Node*>(m_backPicture) : this;
+  if (m_backPicture) addChild(m_backPicture, -2);
+
   // 1. The ground patch tiled over the whole screen.
   m_backgroundLayer = engine::Layer::create();
   if (m_backgroundLayer) {
-    addChild(m_backgroundLayer, -1);
+    backmost->addChild(m_backgroundLayer, -1);
     engine::Sprite* probe = make("ground_patch.png");
     const engine::Size tile = probe->getContentSize();
     if (tile.width > 0 && tile.height > 0) {
@@ -45,17 +53,17 @@ void GameLayer_Cric::LoadLevelImages() {
   const float groundScale = g->getScaleYFactorFromScaleX(ground->getContentSize());
   ground->setPosition(centre);
   if (std::isfinite(groundScale) && groundScale > 0) ground->setScale(groundScale);
-  addChild(ground, -1);
+  backmost->addChild(ground, -1);
   engine::Sprite* title =
       make(g->getBoolForKey(keys::isHonorOn) ? "game_play_honor.png" : "tavrin_game_name.png");
   title->setPosition(centre);
   if (std::isfinite(groundScale) && groundScale > 0) title->setScale(groundScale);
-  addChild(title, -2);
+  backmost->addChild(title, -2);
 
   // 3. The pitch.
   m_pitch = make("grp_pitch.png");
   m_pitch->setPosition(engine::Vec2(w * 0.5f, h * 0.4f));
-  addChild(m_pitch, -1);
+  backmost->addChild(m_pitch, -1);
 
   // 4. Crease lines with their backgrounds and the stumps.
   auto creaseLine = [&](const char* line, const char* back) {
