@@ -15,6 +15,7 @@
 #include "engine/renderer.h"
 #include "engine/scene.h"
 #include "engine/view.h"
+#include "engine_internal/render_device.h"
 
 using namespace engine;
 
@@ -37,8 +38,8 @@ class TexturedQuad : public Node {
     return q;
   }
   void draw(Renderer& r, const AffineTransform& toWorld, uint8_t opacity, Color3B color) override {
-    r.drawTexture(m_texture, m_w, m_h, Rect(0, 0, float(m_w), float(m_h)), false, toWorld,
-                  m_contentSize, Color4B(color, opacity));
+    RenderDevice::drawTexture(r, m_texture, m_w, m_h, Rect(0, 0, float(m_w), float(m_h)), false,
+                              toWorld, m_contentSize, Color4B(color, opacity));
   }
 
  private:
@@ -62,7 +63,7 @@ Vec2 spot(int i) { return Vec2(float((i * 37) % 600 + 20), float((i * 53) % 920 
 
 // Draws the same quads as the scene: straight SDL_RenderGeometry calls into the same frame.
 void drawDirect(Renderer& r, SDL_Texture* texture, int n, int size) {
-  SDL_Renderer* sdl = r.getSDLRenderer();
+  SDL_Renderer* sdl = RenderDevice::sdlRenderer(r);
   r.beginFrame();
   static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
   for (int i = 0; i < n; ++i) {
@@ -84,7 +85,7 @@ void runQuadBench(benchmark::State& state, bool textured) {
   d.reset();
   d.setView(View::createHeadless(Size(640, 960)));
   Renderer& r = *d.getRenderer();
-  SDL_Texture* texture = textured ? makeTexture(r.getSDLRenderer(), size) : nullptr;
+  SDL_Texture* texture = textured ? makeTexture(RenderDevice::sdlRenderer(r), size) : nullptr;
   Scene* scene = Scene::create();
   d.runWithScene(scene);
   for (int i = 0; i < n; ++i) {

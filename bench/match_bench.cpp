@@ -36,6 +36,7 @@
 #include "engine/renderer.h"
 #include "game/manager/game_manager.h"
 #include "game/match/game_layer_cric.h"
+#include "engine_internal/render_device.h"
 
 extern char** environ;
 
@@ -189,7 +190,7 @@ void BM_DrawnMatchFrameVsOpaqueCopy(benchmark::State& state) {
           if (!midDelivery() || ++deliveryFrames < 20 || c.stopRequested) return;
           engine::Director& d = engine::Director::shared();
           engine::Renderer* r = d.getRenderer();
-          SDL_Renderer* sdl = r->getSDLRenderer();
+          SDL_Renderer* sdl = engine::RenderDevice::sdlRenderer(*r);
           if (!picture) {
             const int w = r->getFrameWidth(), h = r->getFrameHeight();
             std::vector<Uint32> pixels(static_cast<std::size_t>(w) * h);

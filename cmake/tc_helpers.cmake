@@ -17,6 +17,23 @@ function(tc_layer_include_dir target)
   target_include_directories(${target} PUBLIC ${dir})
 endfunction()
 
+# tc_engine_internal_include_dir(TARGET): lets TARGET (the engine itself, and its own tests and
+# benchmarks) include the engine's private headers as "engine_internal/..." . The folder is not
+# part of any layer's exported include folder, so the host, the game and the runners cannot
+# reach those headers, nor the platform types they name.
+function(tc_engine_internal_include_dir target)
+  set(dir ${CMAKE_BINARY_DIR}/layers/private)
+  file(MAKE_DIRECTORY ${dir})
+  if(NOT EXISTS ${dir}/engine_internal)
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/engine_internal ${dir}/engine_internal SYMBOLIC)
+  endif()
+  target_include_directories(${target} PRIVATE ${dir})
+endfunction()
+
+# The platform libraries the engine is built on. Private to the engine; code that is platform
+# itself (the runner's window tests, the engine's tests) links them by this name.
+set(TC_SDL_LIBS SDL2::SDL2 SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf SDL2_mixer::SDL2_mixer)
+
 # tc_glob_sources(VAR DIR [RECURSE]): the .cpp files of DIR, re-globbed at every build.
 function(tc_glob_sources var dir)
   if(ARGN STREQUAL "RECURSE")

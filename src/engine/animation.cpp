@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/image_support.h"
+#include "engine_internal/image_support.h"
 
 #include "engine/sprite_frame_cache.h"
 #include "engine/texture_cache.h"

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <algorithm>
+#include <map>
 #include <cmath>
 
 #include "engine/file_utils.h"
@@ -17,6 +18,20 @@ constexpr int kChannels = 32;
 int mixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
 }  // namespace
+
+struct Audio::Mixer {
+  Mix_Music* music = nullptr;
+  std::map<std::string, Mix_Chunk*> chunks;  // by the name asked for
+  std::vector<Mix_Chunk*> channelChunks;     // chunk each channel last started
+  /// The chunk of `file`, loaded at the first call; null (reported once) when it will not load.
+  Mix_Chunk* chunkFor(Audio& audio, const std::string& file);
+};
+
+Audio::Audio() : m_mixer(new Mixer()) {}
+
+bool Audio::isEffectLoaded(const std::string& file) const {
+  return m_mixer->chunks.count(file) > 0;
+}
 
 Audio& Audio::shared() {
   static Audio* audio = new Audio();  // freed by shutdown(), not by exit order
@@ -43,7 +58,7 @@ bool Audio::ensureOpen() {
   }
   int channels = Mix_AllocateChannels(kChannels);
   m_channelIds.assign(static_cast<size_t>(channels), 0);
-  m_channelChunks.assign(static_cast<size_t>(channels), nullptr);
+  m_mixer->channelChunks.assign(static_cast<size_t>(channels), nullptr);
   Mix_VolumeMusic(mixVolume(m_musicVolume));
   Mix_Volume(-1, mixVolume(m_effectsVolume));
   m_state = State::Open;
@@ -59,7 +74,7 @@ void Audio::reportMissing(const std::string& file, const char* why) {
 
 void Audio::preloadBackgroundMusic(const std::string& file) {
   if (!ensureOpen()) return;
-  if (m_music && m_musicFile == file) return;
+  if (m_mixer->music && m_musicFile == file) return;
   std::string path = FileUtils::shared().fullPathForFilename(file);
   if (path.empty()) {
     reportMissing(file, "file not found");
@@ -72,28 +87,28 @@ void Audio::preloadBackgroundMusic(const std::string& file) {
     reportMissing(file, Mix_GetError());
     return;
   }
-  if (m_music) {
+  if (m_mixer->music) {
     Mix_HaltMusic();
-    Mix_FreeMusic(m_music);
+    Mix_FreeMusic(m_mixer->music);
   }
-  m_music = music;
+  m_mixer->music = music;
   m_musicFile = file;
 }
 
 void Audio::playBackgroundMusic(const std::string& file, bool loop) {
   if (!ensureOpen()) return;
   preloadBackgroundMusic(file);
-  if (!m_music || m_musicFile != file) return;
+  if (!m_mixer->music || m_musicFile != file) return;
   Mix_HaltMusic();
-  if (Mix_PlayMusic(m_music, loop ? -1 : 1) != 0) reportMissing(file, Mix_GetError());
+  if (Mix_PlayMusic(m_mixer->music, loop ? -1 : 1) != 0) reportMissing(file, Mix_GetError());
 }
 
 void Audio::stopBackgroundMusic(bool releaseData) {
   if (m_state != State::Open) return;
   Mix_HaltMusic();
-  if (releaseData && m_music) {
-    Mix_FreeMusic(m_music);
-    m_music = nullptr;
+  if (releaseData && m_mixer->music) {
+    Mix_FreeMusic(m_mixer->music);
+    m_mixer->music = nullptr;
     m_musicFile.clear();
   }
 }
@@ -107,7 +122,7 @@ void Audio::resumeBackgroundMusic() {
 }
 
 void Audio::rewindBackgroundMusic() {
-  if (m_state == State::Open && m_music && Mix_PlayingMusic()) Mix_RewindMusic();
+  if (m_state == State::Open && m_mixer->music && Mix_PlayingMusic()) Mix_RewindMusic();
 }
 
 bool Audio::isBackgroundMusicPlaying() const {
@@ -122,37 +137,37 @@ void Audio::setBackgroundMusicVolume(float volume) {
 // ---------------------------------------------------------------------------
 // Effects
 
-Mix_Chunk* Audio::chunkFor(const std::string& file) {
-  auto it = m_chunks.find(file);
-  if (it != m_chunks.end()) return it->second;
+Mix_Chunk* Audio::Mixer::chunkFor(Audio& audio, const std::string& file) {
+  auto it = chunks.find(file);
+  if (it != chunks.end()) return it->second;
   std::string path = FileUtils::shared().fullPathForFilename(file);
   if (path.empty()) {
-    reportMissing(file, "file not found");
+    audio.reportMissing(file, "file not found");
     return nullptr;
   }
   Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
   if (!chunk) {
-    reportMissing(file, Mix_GetError());
+    audio.reportMissing(file, Mix_GetError());
     return nullptr;
   }
-  m_chunks.emplace(file, chunk);
+  chunks.emplace(file, chunk);
   return chunk;
 }
 
 void Audio::preloadEffect(const std::string& file) {
-  if (ensureOpen()) chunkFor(file);
+  if (ensureOpen()) m_mixer->chunkFor(*this, file);
 }
 
 unsigned int Audio::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
   if (!ensureOpen()) return 0;
-  Mix_Chunk* chunk = chunkFor(file);
+  Mix_Chunk* chunk = m_mixer->chunkFor(*this, file);
   if (!chunk) return 0;
   int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
   if (channel < 0 || channel >= static_cast<int>(m_channelIds.size())) return 0;
   unsigned int id = m_nextId++;
   if (m_nextId == 0) m_nextId = 1;
   m_channelIds[static_cast<size_t>(channel)] = id;
-  m_channelChunks[static_cast<size_t>(channel)] = chunk;
+  m_mixer->channelChunks[static_cast<size_t>(channel)] = chunk;
   Mix_Volume(channel, mixVolume(m_effectsVolume * std::clamp(gain, 0.0f, 1.0f)));
   float p = std::clamp(pan, -1.0f, 1.0f);
   auto left = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f - p)));
@@ -204,35 +219,35 @@ void Audio::setEffectsVolume(float volume) {
 }
 
 void Audio::unloadEffect(const std::string& file) {
-  auto it = m_chunks.find(file);
-  if (it == m_chunks.end()) return;
+  auto it = m_mixer->chunks.find(file);
+  if (it == m_mixer->chunks.end()) return;
   // A chunk must not be freed while a channel still mixes it.
-  for (size_t c = 0; c < m_channelChunks.size(); ++c) {
-    if (m_channelChunks[c] == it->second) {
+  for (size_t c = 0; c < m_mixer->channelChunks.size(); ++c) {
+    if (m_mixer->channelChunks[c] == it->second) {
       Mix_HaltChannel(static_cast<int>(c));
-      m_channelChunks[c] = nullptr;
+      m_mixer->channelChunks[c] = nullptr;
       m_channelIds[c] = 0;
     }
   }
   Mix_FreeChunk(it->second);
-  m_chunks.erase(it);
+  m_mixer->chunks.erase(it);
 }
 
 void Audio::shutdown() {
   if (m_state == State::Open) {
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
-    if (m_music) Mix_FreeMusic(m_music);
-    for (auto& [name, chunk] : m_chunks) Mix_FreeChunk(chunk);
+    if (m_mixer->music) Mix_FreeMusic(m_mixer->music);
+    for (auto& [name, chunk] : m_mixer->chunks) Mix_FreeChunk(chunk);
     Mix_CloseAudio();
     if (m_mixInitDone) Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
-  m_music = nullptr;
+  m_mixer->music = nullptr;
   m_musicFile.clear();
-  m_chunks.clear();
+  m_mixer->chunks.clear();
   m_channelIds.clear();
-  m_channelChunks.clear();
+  m_mixer->channelChunks.clear();
   m_reported.clear();
   m_mixInitDone = false;
   m_state = State::Closed;

@@ -1,8 +1,8 @@
 // Audio: one background music track and any number of short effects, played
 // through SDL2_mixer. File names are resolved through FileUtils.
 //
-// Owns: the mixer device, the loaded music and the effect chunks.
-// Depends on: file_utils.h, log.h, SDL2_mixer.
+// Owns: the mixer device, the loaded music and the effect chunks (its Mixer, in audio.cpp).
+// Depends on: file_utils.h, log.h; SDL2_mixer only in audio.cpp.
 //
 // Opens the device lazily on first use. Without an audio device every call is a
 // silent no-op (one line is logged). A file that is missing or cannot be decoded
@@ -10,13 +10,10 @@
 // bytes under an ".mp3" name play.
 #pragma once
 
-#include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
-
-struct _Mix_Music;
-struct Mix_Chunk;
 
 namespace engine {
 
@@ -72,7 +69,7 @@ class Audio {
   /// Continues every paused effect.
   void resumeAllEffects();
   /// True when the effect `file` is decoded and held (preloaded or played before).
-  bool isEffectLoaded(const std::string& file) const { return m_chunks.count(file) > 0; }
+  bool isEffectLoaded(const std::string& file) const;
   /// Stops every playing instance of `file` and frees its data.
   void unloadEffect(const std::string& file);
 
@@ -83,18 +80,16 @@ class Audio {
 
  private:
   enum class State { Closed, Open, Unavailable };
-  Audio() = default;
+  struct Mixer;  // the loaded music and chunks, in the mixer's own types (audio.cpp)
+  Audio();
   bool ensureOpen();
-  Mix_Chunk* chunkFor(const std::string& file);
   int channelOf(unsigned int id) const;
   void reportMissing(const std::string& file, const char* why);
 
   State m_state = State::Closed;
-  _Mix_Music* m_music = nullptr;
+  std::unique_ptr<Mixer> m_mixer;  // never null
   std::string m_musicFile;  // the name the loaded music was asked for by
-  std::map<std::string, Mix_Chunk*> m_chunks;  // by the name asked for
   std::vector<unsigned int> m_channelIds;      // effect id per mixer channel (0: none)
-  std::vector<Mix_Chunk*> m_channelChunks;     // chunk each channel last started
   unsigned int m_nextId = 1;
   float m_musicVolume = 1.0f;
   float m_effectsVolume = 1.0f;

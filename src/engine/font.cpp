@@ -1,11 +1,11 @@
-#include "engine/font.h"
+#include "engine_internal/font.h"
 
 #include <algorithm>
 #include <climits>
 #include <fstream>
 #include <iterator>
 
-#include "engine/image_support.h"
+#include "engine_internal/image_support.h"
 
 namespace engine {
 

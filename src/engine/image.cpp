@@ -1,10 +1,10 @@
-#include "engine/image.h"
+#include "engine_internal/image.h"
 
 #include <SDL_image.h>
 
 #include <climits>
 
-#include "engine/image_support.h"
+#include "engine_internal/image_support.h"
 
 namespace engine {
 

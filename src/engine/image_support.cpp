@@ -1,4 +1,4 @@
-#include "engine/image_support.h"
+#include "engine_internal/image_support.h"
 
 #include <cstdarg>
 #include <sys/stat.h>

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "engine/director.h"
-#include "engine/image_support.h"
+#include "engine_internal/font.h"
+#include "engine_internal/image_support.h"
+#include "engine_internal/texture_pixels.h"
 
 namespace engine {
 
@@ -136,7 +138,7 @@ void Label::render() {
     return;
   }
   // Only the measures are needed now; the glyphs are rendered if the label is ever drawn.
-  RefPtr<Texture2D> texture = Texture2D::createDeferred(
+  RefPtr<Texture2D> texture = TexturePixels::createDeferred(
       pictureW, pictureH, scale,
       [laidOut = std::move(block), file = m_fontFile, pixelSize, pictureW, pictureH,
        h = m_hAlign, v = m_vAlign] {

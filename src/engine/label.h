@@ -4,8 +4,8 @@
 // pixels are first needed: a text changed many times between two drawn frames, or never
 // drawn (headless play), costs its layout only.
 //
-// Owns: the texture of its rendered text. Depends on: sprite.h, font.h,
-// image_support.h (screen density, search paths).
+// Owns: the texture of its rendered text. Depends on: sprite.h, text_alignment.h; privately
+// the engine's font cache and render support (screen density, search paths).
 //
 // Measures are design points. The font size is the em size in points; the text is
 // rendered at the screen's pixels per point so it stays sharp when the view scales.
@@ -20,8 +20,8 @@
 
 #include <string>
 
-#include "engine/font.h"
 #include "engine/sprite.h"
+#include "engine/text_alignment.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/director.h"
-#include "engine/image_support.h"
+#include "engine_internal/image_support.h"
 #include "engine/sprite_frame_cache.h"
 #include "engine/texture_cache.h"
 

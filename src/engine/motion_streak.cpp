@@ -6,6 +6,8 @@
 
 #include "engine/renderer.h"
 #include "engine/texture_cache.h"
+#include "engine_internal/render_device.h"
+#include "engine_internal/texture_pixels.h"
 
 namespace engine {
 
@@ -101,8 +103,9 @@ void MotionStreak::draw(Renderer& renderer, const AffineTransform& toWorld, uint
     indices.insert(indices.end(), {a, a + 1, a + 2, a + 1, a + 3, a + 2});
   }
   SDL_Texture* device =
-      m_texture ? m_texture->getDeviceTexture(renderer.getSDLRenderer()) : nullptr;
-  renderer.drawTriangles(device, vertices, indices);
+      m_texture ? TexturePixels::deviceTextureOf(*m_texture, RenderDevice::sdlRenderer(renderer))
+                : nullptr;
+  RenderDevice::drawTriangles(renderer, device, vertices, indices);
 }
 
 }  // namespace engine

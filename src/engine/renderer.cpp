@@ -6,23 +6,39 @@
 #include <algorithm>
 
 #include "engine/texture.h"
+#include "engine_internal/render_device.h"
+#include "engine_internal/texture_pixels.h"
 
 namespace engine {
 
-Renderer::Renderer(SDL_Renderer* sdl, int frameWidth, int frameHeight)
-    : m_sdl(sdl), m_frameW(std::max(1, frameWidth)), m_frameH(std::max(1, frameHeight)) {
-  if (!m_sdl) return;
-  m_frame = SDL_CreateTexture(m_sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, m_frameW,
-                              m_frameH);
-  SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_BLEND);
+Renderer* RenderDevice::createRenderer(SDL_Renderer* sdl, int frameWidth, int frameHeight) {
+  std::unique_ptr<RenderDevice> device(new (std::nothrow) RenderDevice());
+  if (!device) return nullptr;
+  device->sdl = sdl;
+  Renderer* renderer = new (std::nothrow) Renderer(std::move(device), frameWidth, frameHeight);
+  if (!renderer) return nullptr;  // the device went with its handle; `sdl` is still the caller's
+  if (!sdl) return renderer;
+  renderer->m_device->frame = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32,
+                                                SDL_TEXTUREACCESS_TARGET, renderer->m_frameW,
+                                                renderer->m_frameH);
+  SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+  return renderer;
 }
 
+SDL_Renderer* RenderDevice::sdlRenderer(const Renderer& renderer) { return renderer.m_device->sdl; }
+
+Renderer::Renderer(std::unique_ptr<RenderDevice> device, int frameWidth, int frameHeight)
+    : m_device(std::move(device)),
+      m_frameW(std::max(1, frameWidth)),
+      m_frameH(std::max(1, frameHeight)) {}
+
 Renderer::~Renderer() {
+  SDL_Renderer* const sdl = m_device->sdl;
   // Pictures keep their own SDL textures for this renderer; they go before the renderer does.
-  if (m_sdl) Texture2D::releaseDeviceTextures(m_sdl);
-  for (auto& [key, picture] : m_kept) SDL_DestroyTexture(picture);
-  if (m_frame) SDL_DestroyTexture(m_frame);
-  if (m_sdl) SDL_DestroyRenderer(m_sdl);
+  if (sdl) TexturePixels::releaseDeviceTextures(sdl);
+  for (auto& [key, picture] : m_device->kept) SDL_DestroyTexture(picture);
+  if (m_device->frame) SDL_DestroyTexture(m_device->frame);
+  if (sdl) SDL_DestroyRenderer(sdl);
 }
 
 void Renderer::setDesignTransform(float scaleX, float scaleY, float offsetX, float offsetY) {
@@ -40,16 +56,16 @@ Vec2 Renderer::toFramePixels(Vec2 world) const {
 }
 
 void Renderer::beginFrame(Color4B clear) {
-  if (!m_sdl) return;
+  if (!m_device->sdl) return;
   m_drawCalls = 0;
   m_inFrame = true;
-  if (m_frame) SDL_SetRenderTarget(m_sdl, m_frame);
-  SDL_SetRenderDrawColor(m_sdl, clear.r, clear.g, clear.b, clear.a);
-  SDL_RenderClear(m_sdl);
+  if (m_device->frame) SDL_SetRenderTarget(m_device->sdl, m_device->frame);
+  SDL_SetRenderDrawColor(m_device->sdl, clear.r, clear.g, clear.b, clear.a);
+  SDL_RenderClear(m_device->sdl);
 }
 
 void Renderer::endFrame() {
-  if (!m_sdl) return;
+  if (!m_device->sdl) return;
   m_inFrame = false;
   presentFrame();
 }
@@ -63,15 +79,15 @@ void Renderer::setPresentRect(int x, int y, int width, int height) {
 }
 
 void Renderer::presentFrame() {
-  if (!m_sdl || m_inFrame) return;
-  if (m_frame) {
-    SDL_SetRenderTarget(m_sdl, nullptr);
-    SDL_SetRenderDrawColor(m_sdl, 0, 0, 0, 255);
-    SDL_RenderClear(m_sdl);
+  if (!m_device->sdl || m_inFrame) return;
+  if (m_device->frame) {
+    SDL_SetRenderTarget(m_device->sdl, nullptr);
+    SDL_SetRenderDrawColor(m_device->sdl, 0, 0, 0, 255);
+    SDL_RenderClear(m_device->sdl);
     const SDL_Rect dst{m_presentX, m_presentY, m_presentW, m_presentH};
-    SDL_RenderCopy(m_sdl, m_frame, nullptr, m_hasPresentRect ? &dst : nullptr);
+    SDL_RenderCopy(m_device->sdl, m_device->frame, nullptr, m_hasPresentRect ? &dst : nullptr);
   }
-  SDL_RenderPresent(m_sdl);
+  SDL_RenderPresent(m_device->sdl);
 }
 
 namespace {
@@ -84,10 +100,11 @@ SDL_Vertex makeVertex(Vec2 px, Color4B c, float u, float v) {
 }
 }  // namespace
 
-void Renderer::drawTexture(SDL_Texture* texture, int textureWidth, int textureHeight,
-                           const Rect& src, bool rotated, const AffineTransform& quadToWorld,
-                           Size quadSize, Color4B color) {
-  if (!m_sdl || !texture || textureWidth <= 0 || textureHeight <= 0 || color.a == 0) return;
+void RenderDevice::drawTexture(Renderer& renderer, SDL_Texture* texture, int textureWidth,
+                               int textureHeight, const Rect& src, bool rotated,
+                               const AffineTransform& quadToWorld, Size quadSize, Color4B color) {
+  SDL_Renderer* const sdl = renderer.m_device->sdl;
+  if (!sdl || !texture || textureWidth <= 0 || textureHeight <= 0 || color.a == 0) return;
   const float iw = 1.0f / static_cast<float>(textureWidth);
   const float ih = 1.0f / static_cast<float>(textureHeight);
   const float x0 = src.origin.x, y0 = src.origin.y;
@@ -111,7 +128,8 @@ void Renderer::drawTexture(SDL_Texture* texture, int textureWidth, int textureHe
                            {quadSize.width, 0}, {0, 0}};
   SDL_Vertex v[4];
   for (int i = 0; i < 4; ++i)
-    v[i] = makeVertex(toFramePixels(quadToWorld.apply(corners[i])), color, tu[i] * iw, tv[i] * ih);
+    v[i] = makeVertex(renderer.toFramePixels(quadToWorld.apply(corners[i])), color, tu[i] * iw,
+                      tv[i] * ih);
   // SDL's software renderer turns a two-triangle quad into a rectangle copy, and gets it
   // wrong (mirrored) when the picture is turned a quarter relative to the screen: a
   // rotated frame, or a node at 90 degrees. That fast path is kept for upright quads; the
@@ -119,94 +137,99 @@ void Renderer::drawTexture(SDL_Texture* texture, int textureWidth, int textureHe
   static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
   const bool upright = !rotated && quadToWorld.b == 0 && quadToWorld.c == 0;
   if (upright) {
-    SDL_RenderGeometry(m_sdl, texture, v, 4, kQuad, 6);
+    SDL_RenderGeometry(sdl, texture, v, 4, kQuad, 6);
   } else {
     SDL_Vertex fan[5] = {v[0], v[1], v[2], v[3], v[0]};
     const Vec2 centre(quadSize.width / 2, quadSize.height / 2);
-    fan[4] = makeVertex(toFramePixels(quadToWorld.apply(centre)), color,
+    fan[4] = makeVertex(renderer.toFramePixels(quadToWorld.apply(centre)), color,
                         (tu[0] + tu[2]) / 2 * iw, (tv[0] + tv[2]) / 2 * ih);
     static const int kFan[12] = {0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0, 4};
-    SDL_RenderGeometry(m_sdl, texture, fan, 5, kFan, 12);
+    SDL_RenderGeometry(sdl, texture, fan, 5, kFan, 12);
   }
-  ++m_drawCalls;
+  ++renderer.m_drawCalls;
 }
 
 void Renderer::drawSolidQuad(const AffineTransform& quadToWorld, Size size, Color4B color) {
-  if (!m_sdl || color.a == 0) return;
+  if (!m_device->sdl || color.a == 0) return;
   const Vec2 corners[4] = {{0, size.height}, {size.width, size.height}, {size.width, 0}, {0, 0}};
   SDL_Vertex v[4];
   for (int i = 0; i < 4; ++i)
     v[i] = makeVertex(toFramePixels(quadToWorld.apply(corners[i])), color, 0, 0);
   static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(m_sdl, nullptr, v, 4, kQuad, 6);
+  SDL_RenderGeometry(m_device->sdl, nullptr, v, 4, kQuad, 6);
   ++m_drawCalls;
 }
 
-void Renderer::drawTriangles(SDL_Texture* texture, const std::vector<Vertex>& vertices,
-                             const std::vector<int>& indices) {
-  if (!m_sdl || vertices.empty()) return;
+void RenderDevice::drawTriangles(Renderer& renderer, SDL_Texture* texture,
+                                 const std::vector<Vertex>& vertices,
+                                 const std::vector<int>& indices) {
+  SDL_Renderer* const sdl = renderer.m_device->sdl;
+  if (!sdl || vertices.empty()) return;
   std::vector<SDL_Vertex> v;
   v.reserve(vertices.size());
   for (const Vertex& in : vertices)
-    v.push_back(makeVertex(toFramePixels(in.position), in.color, in.u, in.v));
-  SDL_RenderGeometry(m_sdl, texture, v.data(), static_cast<int>(v.size()),
+    v.push_back(makeVertex(renderer.toFramePixels(in.position), in.color, in.u, in.v));
+  SDL_RenderGeometry(sdl, texture, v.data(), static_cast<int>(v.size()),
                      indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
-  ++m_drawCalls;
+  ++renderer.m_drawCalls;
 }
 
-bool Renderer::supportsKeptPictures() const { return m_sdl && m_frame; }
+bool Renderer::supportsKeptPictures() const { return m_device->sdl && m_device->frame; }
 
-bool Renderer::hasKeptPicture(uint64_t key) const { return m_kept.count(key) != 0; }
+std::size_t Renderer::getKeptPictureCount() const { return m_device->kept.size(); }
+
+bool Renderer::hasKeptPicture(uint64_t key) const { return m_device->kept.count(key) != 0; }
 
 bool Renderer::beginKeptPicture(uint64_t key, Color4B clear) {
   if (!supportsKeptPictures()) return false;
-  SDL_Texture*& picture = m_kept[key];
+  SDL_Texture*& picture = m_device->kept[key];
   if (!picture) {
     // The frame's own layout, so that a copy back changes no pixel.
-    picture = SDL_CreateTexture(m_sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, m_frameW,
-                                m_frameH);
+    picture = SDL_CreateTexture(m_device->sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                                m_frameW, m_frameH);
     if (!picture) {
-      m_kept.erase(key);
+      m_device->kept.erase(key);
       return false;
     }
   }
-  SDL_Texture* before = SDL_GetRenderTarget(m_sdl);
-  if (SDL_SetRenderTarget(m_sdl, picture) != 0) return false;
-  m_targetsBefore.push_back(before);
-  SDL_SetRenderDrawColor(m_sdl, clear.r, clear.g, clear.b, clear.a);
-  SDL_RenderClear(m_sdl);
+  SDL_Texture* before = SDL_GetRenderTarget(m_device->sdl);
+  if (SDL_SetRenderTarget(m_device->sdl, picture) != 0) return false;
+  m_device->targetsBefore.push_back(before);
+  SDL_SetRenderDrawColor(m_device->sdl, clear.r, clear.g, clear.b, clear.a);
+  SDL_RenderClear(m_device->sdl);
   return true;
 }
 
 void Renderer::endKeptPicture() {
-  if (m_targetsBefore.empty()) return;
-  SDL_SetRenderTarget(m_sdl, m_targetsBefore.back());
-  m_targetsBefore.pop_back();
+  if (m_device->targetsBefore.empty()) return;
+  SDL_SetRenderTarget(m_device->sdl, m_device->targetsBefore.back());
+  m_device->targetsBefore.pop_back();
 }
 
 bool Renderer::drawKeptPicture(uint64_t key) {
-  auto it = m_kept.find(key);
-  if (it == m_kept.end()) return false;
+  auto it = m_device->kept.find(key);
+  if (it == m_device->kept.end()) return false;
   SDL_SetTextureBlendMode(it->second, SDL_BLENDMODE_NONE);
-  SDL_RenderCopy(m_sdl, it->second, nullptr, nullptr);
+  SDL_RenderCopy(m_device->sdl, it->second, nullptr, nullptr);
   ++m_drawCalls;
   return true;
 }
 
 void Renderer::dropKeptPicture(uint64_t key) {
-  auto it = m_kept.find(key);
-  if (it == m_kept.end()) return;
+  auto it = m_device->kept.find(key);
+  if (it == m_device->kept.end()) return;
   SDL_DestroyTexture(it->second);
-  m_kept.erase(it);
+  m_device->kept.erase(it);
 }
 
 bool Renderer::readPixels(std::vector<uint8_t>& rgba) const {
-  if (!m_sdl) return false;
+  if (!m_device->sdl) return false;
   rgba.assign(static_cast<std::size_t>(m_frameW) * static_cast<std::size_t>(m_frameH) * 4, 0);
-  SDL_Texture* previous = SDL_GetRenderTarget(m_sdl);
-  if (m_frame) SDL_SetRenderTarget(m_sdl, m_frame);
-  int rc = SDL_RenderReadPixels(m_sdl, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), m_frameW * 4);
-  SDL_SetRenderTarget(m_sdl, previous);
+  SDL_Texture* previous = SDL_GetRenderTarget(m_device->sdl);
+  if (m_device->frame) SDL_SetRenderTarget(m_device->sdl, m_device->frame);
+  int rc = SDL_RenderReadPixels(m_device->sdl, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(),
+                                m_frameW * 4);
+  SDL_SetRenderTarget(m_device->sdl, previous);
   return rc == 0;
 }
 

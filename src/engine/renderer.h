@@ -1,27 +1,27 @@
 // Draws the scene into the view's frame: textured quads and triangles with affine
 // transforms and per-vertex colour, filled quads, and screenshots of the last frame.
 //
-// Owns: the SDL_Renderer of its view (created and destroyed with the view), the frame
-// texture every frame is drawn into (so a screenshot reads exactly what was drawn) and the
-// kept off-screen pictures of cached subtrees (see CachedNode).
+// Owns: its device (RenderDevice: the platform renderer of its view, created and destroyed
+// with the view, the frame texture every frame is drawn into, so a screenshot reads exactly
+// what was drawn, and the kept off-screen pictures of cached subtrees, see CachedNode).
 // Does not own the textures handed to it.
-// Depends on: SDL2, SDL2_image (PNG writing), types.h.
+// Depends on: types.h. The device, the draw calls that take the platform's textures and
+// their types are the engine's own (engine_internal/render_device.h).
 //
 // Coordinates given to the draw calls are world (design) points, y up. The renderer maps
 // them to frame pixels through the view's design-resolution transform (see View).
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/types.h"
 
-struct SDL_Renderer;
-struct SDL_Texture;
-
 namespace engine {
+
+struct RenderDevice;
 
 /// One corner of a triangle: world position, colour, texture coordinates (0..1).
 struct Vertex {
@@ -33,14 +33,11 @@ struct Vertex {
 /// Draws one frame of a view (see the file comment).
 class Renderer {
  public:
-  /// Wraps `sdl` (owned from now on) drawing a frame of `framePixels`.
-  Renderer(SDL_Renderer* sdl, int frameWidth, int frameHeight);
+  /// Made by the engine for each view (RenderDevice::createRenderer).
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  /// The underlying SDL renderer, for creating textures. Owned by this Renderer.
-  SDL_Renderer* getSDLRenderer() const { return m_sdl; }
   /// Frame size in pixels.
   int getFrameWidth() const { return m_frameW; }
   int getFrameHeight() const { return m_frameH; }
@@ -63,21 +60,8 @@ class Renderer {
   /// Shows the last drawn frame in the window again (after a resize, or while paused).
   void presentFrame();
 
-  /// Draws a sub-rectangle of `texture` as a quad. The quad spans (0, 0)..(quadSize) in its
-  /// own space (y up) and `quadToWorld` places it. `srcPixels` is the picture's rectangle in
-  /// the texture (origin top-left, y down) with the picture's own (unrotated) width and height.
-  /// `rotated` means the picture is stored turned 90 degrees clockwise: it then occupies
-  /// srcPixels.origin .. (origin + (height, width)) in the texture, its top edge along the
-  /// region's right side. `color` multiplies the texels (tint and opacity).
-  void drawTexture(SDL_Texture* texture, int textureWidth, int textureHeight, const Rect& srcPixels,
-                   bool rotated, const AffineTransform& quadToWorld, Size quadSize, Color4B color);
   /// Fills the quad (0, 0)..(size) placed by `quadToWorld` with `color` (alpha blended).
   void drawSolidQuad(const AffineTransform& quadToWorld, Size size, Color4B color);
-  /// Draws triangles (every three vertices, or by `indices` when given) with `texture`
-  /// (may be null for plain colour). Positions are world points.
-  void drawTriangles(SDL_Texture* texture, const std::vector<Vertex>& vertices,
-                     const std::vector<int>& indices = {});
-
   // --- kept pictures ------------------------------------------------------------------
   // A kept picture is an off-screen copy of the frame, the same size and pixel layout, kept
   // under a caller's key until dropped (or until the renderer goes). Drawing into one and
@@ -99,7 +83,7 @@ class Renderer {
   /// Lets the picture kept under `key` go.
   void dropKeptPicture(uint64_t key);
   /// Number of pictures kept now (leak checks).
-  std::size_t getKeptPictureCount() const { return m_kept.size(); }
+  std::size_t getKeptPictureCount() const;
   /// Changes each time setDesignTransform changes the mapping (kept pictures drawn before
   /// are then out of date).
   unsigned long getMappingRevision() const { return m_mappingRevision; }
@@ -113,8 +97,11 @@ class Renderer {
   bool saveScreenshot(const std::string& path) const;
 
  private:
-  SDL_Renderer* m_sdl;
-  SDL_Texture* m_frame = nullptr;
+  friend struct RenderDevice;
+  /// Draws with `device` (owned from now on, not null) a frame of `frameWidth` x `frameHeight`.
+  Renderer(std::unique_ptr<RenderDevice> device, int frameWidth, int frameHeight);
+
+  std::unique_ptr<RenderDevice> m_device;  // never null
   int m_frameW, m_frameH;
   bool m_hasPresentRect = false;
   int m_presentX = 0, m_presentY = 0, m_presentW = 0, m_presentH = 0;
@@ -122,8 +109,6 @@ class Renderer {
   unsigned long m_mappingRevision = 0;
   int m_drawCalls = 0;
   bool m_inFrame = false;
-  std::unordered_map<uint64_t, SDL_Texture*> m_kept;  // owned
-  std::vector<SDL_Texture*> m_targetsBefore;           // of the open beginKeptPicture calls
 };
 
 }  // namespace engine

@@ -5,6 +5,8 @@
 #include "engine/renderer.h"
 #include "engine/sprite_frame_cache.h"
 #include "engine/texture_cache.h"
+#include "engine_internal/render_device.h"
+#include "engine_internal/texture_pixels.h"
 
 namespace engine {
 
@@ -182,7 +184,8 @@ AffineTransform Sprite::quadToNode() const {
 void Sprite::draw(Renderer& renderer, const AffineTransform& toWorld, uint8_t opacity,
                   Color3B color) {
   if (!m_texture || m_quadSize.width <= 0 || m_quadSize.height <= 0 || opacity == 0) return;
-  SDL_Texture* device = m_texture->getDeviceTexture(renderer.getSDLRenderer());
+  SDL_Texture* device =
+      TexturePixels::deviceTextureOf(*m_texture, RenderDevice::sdlRenderer(renderer));
   if (!device) return;
   // A fully opaque picture at full opacity blends to exactly its own pixels: copying it
   // without blending gives the same picture for less work.
@@ -190,9 +193,9 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& toWorld, uint8_t op
                               : m_texture->isOpaque() && opacity == 255 ? SDL_BLENDMODE_NONE
                                                                           : SDL_BLENDMODE_BLEND;
   SDL_SetTextureBlendMode(device, blend);
-  renderer.drawTexture(device, m_texture->getPixelsWide(), m_texture->getPixelsHigh(),
-                       m_rectInPixels, m_rotated, quadToNode().then(toWorld), m_quadSize,
-                       Color4B(color, opacity));
+  RenderDevice::drawTexture(renderer, device, m_texture->getPixelsWide(),
+                            m_texture->getPixelsHigh(), m_rectInPixels, m_rotated,
+                            quadToNode().then(toWorld), m_quadSize, Color4B(color, opacity));
 }
 
 }  // namespace engine

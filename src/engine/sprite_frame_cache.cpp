@@ -5,7 +5,7 @@
 #include <cmath>
 #include <optional>
 
-#include "engine/image_support.h"
+#include "engine_internal/image_support.h"
 #include "engine/plist.h"
 #include "engine/texture_cache.h"
 

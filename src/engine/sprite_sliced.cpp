@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "engine/renderer.h"
+#include "engine_internal/render_device.h"
+#include "engine_internal/texture_pixels.h"
 
 namespace engine {
 
@@ -61,7 +63,8 @@ Bands bands(float sourceLength, float capStart, float capLength, float destLengt
 void SlicedSprite::draw(Renderer& renderer, const AffineTransform& toWorld, uint8_t opacity,
                         Color3B color) {
   if (!m_texture || m_quadSize.width <= 0 || m_quadSize.height <= 0 || opacity == 0) return;
-  SDL_Texture* device = m_texture->getDeviceTexture(renderer.getSDLRenderer());
+  SDL_Texture* device =
+      TexturePixels::deviceTextureOf(*m_texture, RenderDevice::sdlRenderer(renderer));
   if (!device) return;
   SDL_SetTextureBlendMode(device, m_additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
 
@@ -99,8 +102,9 @@ void SlicedSprite::draw(Renderer& renderer, const AffineTransform& toWorld, uint
       AffineTransform cell;
       cell.tx = dstX;
       cell.ty = dstTop - dstH;
-      renderer.drawTexture(device, m_texture->getPixelsWide(), m_texture->getPixelsHigh(), src,
-                           m_rotated, cell.then(toWorld), Size(dstW, dstH), tint);
+      RenderDevice::drawTexture(renderer, device, m_texture->getPixelsWide(),
+                                m_texture->getPixelsHigh(), src, m_rotated, cell.then(toWorld),
+                                Size(dstW, dstH), tint);
     }
   }
 }

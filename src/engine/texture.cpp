@@ -1,8 +1,10 @@
 #include "engine/texture.h"
 
+#include <new>
 #include <unordered_set>
 
-#include "engine/image_support.h"
+#include "engine_internal/image_support.h"
+#include "engine_internal/texture_pixels.h"
 
 namespace engine {
 
@@ -30,119 +32,155 @@ bool allOpaque(SDL_Surface* surface) {
 
 }  // namespace
 
-Texture2D* Texture2D::createWithSurface(SurfacePtr surface, float pixelsPerPoint) {
-  return createAutoreleased<Texture2D>(std::move(surface), pixelsPerPoint);
+Texture2D::Texture2D() = default;
+
+Texture2D* TexturePixels::makeTexture() {
+  Texture2D* texture = new (std::nothrow) Texture2D();
+  if (!texture) return nullptr;
+  texture->m_pixels.reset(new (std::nothrow) TexturePixels());
+  if (!texture->m_pixels) {
+    delete texture;
+    return nullptr;
+  }
+  return texture;
 }
 
-Texture2D* Texture2D::createDeferred(int width, int height, float pixelsPerPoint,
-                                     std::function<SurfacePtr()> makePixels) {
-  return createAutoreleased<Texture2D>(width, height, pixelsPerPoint, std::move(makePixels));
+void TexturePixels::finish(Texture2D& texture, float pixelsPerPoint) {
+  const float scale = pixelsPerPoint > 0 ? pixelsPerPoint : render_support::contentScaleFactor();
+  texture.m_pixelsPerPoint = scale > 0 ? scale : 1;
+  liveTextures().insert(&texture);
+}
+
+Texture2D* TexturePixels::makeWithSurface(SurfacePtr surface, float pixelsPerPoint) {
+  Texture2D* texture = makeTexture();
+  if (!texture) return nullptr;
+  if (!adoptSurface(*texture, std::move(surface))) {
+    delete texture;
+    return nullptr;
+  }
+  texture->m_width = texture->m_pixels->surface->w;
+  texture->m_height = texture->m_pixels->surface->h;
+  finish(*texture, pixelsPerPoint);
+  return texture;
+}
+
+Texture2D* TexturePixels::createWithSurface(SurfacePtr surface, float pixelsPerPoint) {
+  Texture2D* texture = makeWithSurface(std::move(surface), pixelsPerPoint);
+  if (texture) texture->autorelease();
+  return texture;
+}
+
+RefPtr<Texture2D> TexturePixels::createOwned(SurfacePtr surface, float pixelsPerPoint) {
+  Texture2D* texture = makeWithSurface(std::move(surface), pixelsPerPoint);
+  if (!texture) return nullptr;
+  RefPtr<Texture2D> handle(texture);
+  texture->release();
+  return handle;
+}
+
+Texture2D* TexturePixels::createDeferred(int width, int height, float pixelsPerPoint,
+                                         std::function<SurfacePtr()> makePixels) {
+  if (width < 1 || height < 1 || !makePixels) return nullptr;
+  Texture2D* texture = makeTexture();
+  if (!texture) return nullptr;
+  texture->m_width = width;
+  texture->m_height = height;
+  texture->m_pixels->makePixels = std::move(makePixels);
+  finish(*texture, pixelsPerPoint);
+  texture->autorelease();
+  return texture;
 }
 
 Texture2D* Texture2D::createWithFile(const std::string& path) {
   SurfacePtr surface = decodeImageFile(path);
   if (!surface) return nullptr;
-  Texture2D* texture = createWithSurface(std::move(surface));
+  Texture2D* texture = TexturePixels::createWithSurface(std::move(surface));
   if (texture) texture->m_path = path;
   return texture;
 }
 
 Texture2D::~Texture2D() {
-  dropDeviceTexture();
+  if (m_pixels) m_pixels->dropDeviceTexture();
   liveTextures().erase(this);
 }
 
-bool Texture2D::adoptSurface(SurfacePtr surface) const {
-  if (!surface) return false;
-  if (surface->format->format != kRgbaPixelFormat) {
-    surface = convertToRgba(surface.get());
-    if (!surface) return false;
+bool TexturePixels::adoptSurface(const Texture2D& texture, SurfacePtr source) {
+  if (!source) return false;
+  if (source->format->format != kRgbaPixelFormat) {
+    source = convertToRgba(source.get());
+    if (!source) return false;
   }
-  m_surface = std::move(surface);
-  m_opaque = allOpaque(m_surface.get());
+  TexturePixels& self = *texture.m_pixels;
+  self.surface = std::move(source);
+  texture.m_opaque = allOpaque(self.surface.get());
   return true;
 }
 
-bool Texture2D::init(SurfacePtr surface, float pixelsPerPoint) {
-  if (!adoptSurface(std::move(surface))) return false;
-  m_width = m_surface->w;
-  m_height = m_surface->h;
-  m_pixelsPerPoint = pixelsPerPoint > 0 ? pixelsPerPoint : render_support::contentScaleFactor();
-  if (!(m_pixelsPerPoint > 0)) m_pixelsPerPoint = 1;
-  liveTextures().insert(this);
-  return true;
-}
-
-bool Texture2D::init(int width, int height, float pixelsPerPoint,
-                     std::function<SurfacePtr()> makePixels) {
-  if (width < 1 || height < 1 || !makePixels) return false;
-  m_width = width;
-  m_height = height;
-  m_makePixels = std::move(makePixels);
-  m_pixelsPerPoint = pixelsPerPoint > 0 ? pixelsPerPoint : render_support::contentScaleFactor();
-  if (!(m_pixelsPerPoint > 0)) m_pixelsPerPoint = 1;
-  liveTextures().insert(this);
-  return true;
-}
-
-void Texture2D::makeDeferredPixels() const {
-  if (!m_makePixels) return;
-  std::function<SurfacePtr()> make = std::move(m_makePixels);
-  m_makePixels = nullptr;
-  if (!adoptSurface(make()) || m_surface->w != m_width || m_surface->h != m_height) {
-    m_surface.reset();
-    m_opaque = false;
+void TexturePixels::makeDeferredPixels(const Texture2D& texture) {
+  TexturePixels& self = *texture.m_pixels;
+  if (!self.makePixels) return;
+  std::function<SurfacePtr()> make = std::move(self.makePixels);
+  self.makePixels = nullptr;
+  if (!adoptSurface(texture, make()) || self.surface->w != texture.m_width ||
+      self.surface->h != texture.m_height) {
+    self.surface.reset();
+    texture.m_opaque = false;
   }
 }
 
-SDL_Surface* Texture2D::getSurface() const {
-  makeDeferredPixels();
-  return m_surface.get();
+SDL_Surface* TexturePixels::surfaceOf(const Texture2D& texture) {
+  makeDeferredPixels(texture);
+  return texture.m_pixels->surface.get();
 }
 
 Size Texture2D::getContentSize() const {
   return {getPixelsWide() / m_pixelsPerPoint, getPixelsHigh() / m_pixelsPerPoint};
 }
 
-SDL_Texture* Texture2D::getDeviceTexture(SDL_Renderer* renderer) {
+SDL_Texture* TexturePixels::deviceTextureOf(Texture2D& texture, SDL_Renderer* renderer) {
   if (!renderer) return nullptr;
-  if (m_deviceTexture && m_deviceRenderer == renderer) return m_deviceTexture;
-  dropDeviceTexture();
-  makeDeferredPixels();
+  TexturePixels& self = *texture.m_pixels;
+  if (self.deviceTexture && self.deviceRenderer == renderer) return self.deviceTexture;
+  self.dropDeviceTexture();
+  makeDeferredPixels(texture);
   // A file picture uploaded to an earlier renderer gave its pixels away: read them again.
-  if (!m_surface && !m_path.empty()) adoptSurface(decodeImageFile(m_path));
-  if (!m_surface || m_surface->w != m_width || m_surface->h != m_height) {
-    m_surface.reset();
+  if (!self.surface && !texture.m_path.empty())
+    adoptSurface(texture, decodeImageFile(texture.m_path));
+  if (!self.surface || self.surface->w != texture.m_width || self.surface->h != texture.m_height) {
+    self.surface.reset();
     return nullptr;
   }
-  m_deviceTexture = SDL_CreateTextureFromSurface(renderer, m_surface.get());
-  if (!m_deviceTexture) {
-    render_support::logLine("texture: cannot upload '%s': %s", m_path.c_str(), SDL_GetError());
+  self.deviceTexture = SDL_CreateTextureFromSurface(renderer, self.surface.get());
+  if (!self.deviceTexture) {
+    render_support::logLine("texture: cannot upload '%s': %s", texture.m_path.c_str(),
+                            SDL_GetError());
     return nullptr;
   }
-  m_deviceRenderer = renderer;
-  SDL_SetTextureBlendMode(m_deviceTexture, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(m_deviceTexture, m_smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  self.deviceRenderer = renderer;
+  SDL_SetTextureBlendMode(self.deviceTexture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(self.deviceTexture,
+                          texture.m_smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   // The renderer has its own copy now; one is enough for a picture that can be read again.
-  if (!m_path.empty()) m_surface.reset();
-  return m_deviceTexture;
+  if (!texture.m_path.empty()) self.surface.reset();
+  return self.deviceTexture;
 }
 
 void Texture2D::setSmoothSampling(bool smooth) {
   m_smooth = smooth;
-  if (m_deviceTexture)
-    SDL_SetTextureScaleMode(m_deviceTexture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  if (m_pixels->deviceTexture)
+    SDL_SetTextureScaleMode(m_pixels->deviceTexture,
+                            smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
 }
 
-void Texture2D::dropDeviceTexture() {
-  if (m_deviceTexture) SDL_DestroyTexture(m_deviceTexture);
-  m_deviceTexture = nullptr;
-  m_deviceRenderer = nullptr;
+void TexturePixels::dropDeviceTexture() {
+  if (deviceTexture) SDL_DestroyTexture(deviceTexture);
+  deviceTexture = nullptr;
+  deviceRenderer = nullptr;
 }
 
-void Texture2D::releaseDeviceTextures(SDL_Renderer* renderer) {
+void TexturePixels::releaseDeviceTextures(SDL_Renderer* renderer) {
   for (Texture2D* texture : liveTextures())
-    if (texture->m_deviceRenderer == renderer) texture->dropDeviceTexture();
+    if (texture->m_pixels->deviceRenderer == renderer) texture->m_pixels->dropDeviceTexture();
 }
 
 std::size_t Texture2D::liveTextureCount() { return liveTextures().size(); }

@@ -1,47 +1,33 @@
 // Texture2D: one decoded picture. The pixels live in a CPU-side RGBA surface until the
-// renderer-side SDL_Texture is made, lazily at the first draw (so pictures load, and tests
+// renderer-side texture is made, lazily at the first draw (so pictures load, and tests
 // run, without a window). A picture decoded from a file then lets its surface go: the
 // renderer holds the only copy of the pixels, and a later renderer gets them decoded again
 // from the file. Generated pictures (text, tests) keep their surface.
 //
-// Owns: its surface (until uploaded, for file pictures) and the SDL_Texture made from it.
-// Depends on: ref.h, image.h, SDL2.
+// Owns: its pixel half (TexturePixels: the surface, until uploaded for file pictures, and
+// the renderer-side texture made from it).
+// Depends on: ref.h, types.h. The pixel half and its platform types are the engine's own
+// (engine_internal/texture_pixels.h): nothing of the platform shows here.
 #pragma once
 
-#include <SDL.h>
-
-#include <functional>
+#include <memory>
 #include <string>
 
-#include "engine/image.h"
 #include "engine/ref.h"
 #include "engine/types.h"
 
 namespace engine {
 
+struct TexturePixels;
+
 /// One decoded picture (see the file comment).
 class Texture2D : public Ref {
  public:
-  /// A texture taking over `surface` (converted to RGBA when it is in another layout).
-  /// `pixelsPerPoint` <= 0 means the content scale factor in force now. Autoreleased;
-  /// null when `surface` is null.
-  static Texture2D* createWithSurface(SurfacePtr surface, float pixelsPerPoint = 0);
-  /// A texture of `width` x `height` pixels whose pixels `makePixels` produces when they are
-  /// first needed (drawn, or asked for by getSurface); text is laid out at once but rendered
-  /// only if it is drawn. `makePixels` must give an RGBA surface of that size (anything else
-  /// leaves the texture empty). Autoreleased; null when a size is < 1 or `makePixels` empty.
-  static Texture2D* createDeferred(int width, int height, float pixelsPerPoint,
-                                   std::function<SurfacePtr()> makePixels);
   /// A texture decoded from the image file at `path` (no search-path lookup; the texture
   /// cache does that). Autoreleased; null, after one log line naming the file, on failure.
   static Texture2D* createWithFile(const std::string& path);
 
   ~Texture2D() override;
-
-  /// Second phase of construction; false when `surface` is null or cannot be converted.
-  bool init(SurfacePtr surface, float pixelsPerPoint);
-  /// Second phase of createDeferred.
-  bool init(int width, int height, float pixelsPerPoint, std::function<SurfacePtr()> makePixels);
 
   /// Width in pixels.
   int getPixelsWide() const { return m_width; }
@@ -57,15 +43,6 @@ class Texture2D : public Ref {
   /// Image pixels per design point of this texture.
   float getPixelsPerPoint() const { return m_pixelsPerPoint; }
 
-  /// The pixels (RGBA, straight alpha; deferred ones are made now), or null once a file
-  /// picture has been uploaded (the renderer holds them then). Owned by the texture.
-  SDL_Surface* getSurface() const;
-
-  /// The renderer-side texture for `renderer`, made at the first call (and again when the
-  /// renderer changes): drawing's only lasting effect, and it touches no scene state. Owned by this Texture2D; valid until the texture dies or
-  /// releaseDeviceTextures(renderer) runs. Null if SDL cannot make it.
-  SDL_Texture* getDeviceTexture(SDL_Renderer* renderer);
-
   /// Smooth (linear, the default) or pixelated (nearest) sampling when scaled.
   void setSmoothSampling(bool smooth);
   bool isSmoothSampling() const { return m_smooth; }
@@ -74,27 +51,18 @@ class Texture2D : public Ref {
   const std::string& getPath() const { return m_path; }
   void setPath(const std::string& path) { m_path = path; }
 
-  /// Drops every renderer-side texture made for `renderer`. The owner of a renderer calls
-  /// this before SDL_DestroyRenderer (which would otherwise leave dangling handles).
-  static void releaseDeviceTextures(SDL_Renderer* renderer);
   /// Number of Texture2D objects alive now (for leak checks in tests).
   static std::size_t liveTextureCount();
 
  private:
-  void dropDeviceTexture();
-  /// Takes `surface` as the pixels (converted to RGBA when needed); false when it cannot.
-  bool adoptSurface(SurfacePtr surface) const;
-  /// Makes deferred pixels now if they are still to come.
-  void makeDeferredPixels() const;
+  friend struct TexturePixels;
+  Texture2D();  // made only by TexturePixels, which fills it
 
-  // Pixels are a cache of the file or the deferred maker: filled from const accessors.
-  mutable SurfacePtr m_surface;
-  mutable std::function<SurfacePtr()> m_makePixels;
+  std::unique_ptr<TexturePixels> m_pixels;  // set by every factory before the texture is handed out
   int m_width = 0, m_height = 0;
+  // Known once the pixels are: filled from const accessors of the pixel half.
   mutable bool m_opaque = false;
   float m_pixelsPerPoint = 1;
-  SDL_Renderer* m_deviceRenderer = nullptr;
-  SDL_Texture* m_deviceTexture = nullptr;
   bool m_smooth = true;
   std::string m_path;
 };

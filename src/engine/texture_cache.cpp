@@ -1,9 +1,10 @@
 #include "engine/texture_cache.h"
 
 #include "engine/animation.h"
-#include "engine/font.h"
-#include "engine/image_support.h"
 #include "engine/sprite_frame_cache.h"
+#include "engine_internal/font.h"
+#include "engine_internal/image_support.h"
+#include "engine_internal/texture_pixels.h"
 
 namespace engine {
 
@@ -29,7 +30,7 @@ Texture2D* TextureCache::addImage(const std::string& name) {
   if (m_decodeObserver) m_decodeObserver(path);
   SurfacePtr surface = decodeImageFile(path);  // logs the failure itself
   if (!surface) return nullptr;
-  RefPtr<Texture2D> texture = render_support::makeOwned<Texture2D>(std::move(surface), 0.0f);
+  RefPtr<Texture2D> texture = TexturePixels::createOwned(std::move(surface), 0.0f);
   if (!texture) return nullptr;
   texture->setPath(path);
   m_textures[path] = texture;

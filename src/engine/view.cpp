@@ -9,6 +9,7 @@
 #include "engine/application.h"
 #include "engine/event_dispatcher.h"
 #include "engine/renderer.h"
+#include "engine_internal/render_device.h"
 
 namespace engine {
 
@@ -40,19 +41,28 @@ View* View::createHeadless(Size framePixels, const std::string& title) {
   return createAutoreleased<View>(title, framePixels, true);
 }
 
-View::View() = default;
+// The SDL side of a view, kept here so that view.h names no platform type.
+struct View::Platform {
+  SDL_Window* window = nullptr;
+  SDL_Surface* surface = nullptr;  // headless frame
+};
+struct View::PlatformEvent {
+  const SDL_Event& sdl;
+};
+
+View::View() : m_platform(new (std::nothrow) Platform()) {}
 
 View::~View() {
   delete m_renderer;
   m_renderer = nullptr;
-  if (m_surface) SDL_FreeSurface(m_surface);
-  if (m_window) SDL_DestroyWindow(m_window);
+  if (m_platform && m_platform->surface) SDL_FreeSurface(m_platform->surface);
+  if (m_platform && m_platform->window) SDL_DestroyWindow(m_platform->window);
   if (m_sdlVideoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 bool View::init(const std::string& title, Size framePixels, bool headless, Size windowPixels) {
   int w = static_cast<int>(framePixels.width), h = static_cast<int>(framePixels.height);
-  if (w <= 0 || h <= 0) return false;
+  if (w <= 0 || h <= 0 || !m_platform) return false;
   int ww = static_cast<int>(windowPixels.width), wh = static_cast<int>(windowPixels.height);
   if (headless || ww <= 0 || wh <= 0) {
     ww = w;
@@ -64,9 +74,9 @@ bool View::init(const std::string& title, Size framePixels, bool headless, Size 
   if (headless) {
     // A software renderer drawing into a plain surface: no video driver, no window,
     // pixel-identical from run to run.
-    m_surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!m_surface) return false;
-    sdl = SDL_CreateSoftwareRenderer(m_surface);
+    m_platform->surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!m_platform->surface) return false;
+    sdl = SDL_CreateSoftwareRenderer(m_platform->surface);
   } else {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
     m_sdlVideoStarted = true;
@@ -77,17 +87,18 @@ bool View::init(const std::string& title, Size framePixels, bool headless, Size 
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, a.alpha);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, a.depth);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencil);
-    m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww,
-                                wh, SDL_WINDOW_RESIZABLE);
-    if (!m_window) return false;
+    m_platform->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, ww, wh, SDL_WINDOW_RESIZABLE);
+    if (!m_platform->window) return false;
     // Small enough for any screen, large enough that buttons stay pressable.
-    SDL_SetWindowMinimumSize(m_window, 160, 240);
-    SDL_GetWindowSize(m_window, &ww, &wh);
-    sdl = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (!sdl) sdl = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_SetWindowMinimumSize(m_platform->window, 160, 240);
+    SDL_GetWindowSize(m_platform->window, &ww, &wh);
+    sdl = SDL_CreateRenderer(m_platform->window, -1,
+                             SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!sdl) sdl = SDL_CreateRenderer(m_platform->window, -1, SDL_RENDERER_SOFTWARE);
   }
   if (!sdl) return false;
-  m_renderer = new (std::nothrow) Renderer(sdl, w, h);
+  m_renderer = RenderDevice::createRenderer(sdl, w, h);
   if (!m_renderer) {
     SDL_DestroyRenderer(sdl);
     return false;
@@ -100,7 +111,8 @@ bool View::init(const std::string& title, Size framePixels, bool headless, Size 
 }
 
 void View::setWindowSize(int width, int height) {
-  if (m_window && width > 0 && height > 0) SDL_SetWindowSize(m_window, width, height);
+  if (m_platform && m_platform->window && width > 0 && height > 0)
+    SDL_SetWindowSize(m_platform->window, width, height);
 }
 
 void View::updatePresentRect() {
@@ -111,7 +123,7 @@ void View::updatePresentRect() {
   const float ph = std::max(1.0f, std::floor(m_frameSize.height * scale + 0.5f));
   m_presentRect = Rect(std::floor((m_windowSize.width - pw) / 2), std::floor((m_windowSize.height - ph) / 2),
                        pw, ph);
-  if (m_renderer && m_window)
+  if (m_renderer && m_platform && m_platform->window)
     m_renderer->setPresentRect(static_cast<int>(m_presentRect.origin.x),
                                static_cast<int>(m_presentRect.origin.y),
                                static_cast<int>(pw), static_cast<int>(ph));
@@ -195,7 +207,7 @@ void View::windowEvent(int event, int data1, int data2) {
 
 void View::setTitle(const std::string& title) {
   m_title = title;
-  if (m_window) SDL_SetWindowTitle(m_window, title.c_str());
+  if (m_platform && m_platform->window) SDL_SetWindowTitle(m_platform->window, title.c_str());
 }
 
 void View::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
@@ -269,11 +281,11 @@ bool View::pollPlatformEvents() {
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
       case SDL_MOUSEMOTION:
-        if (m_platformInput) mouseEvent(e);
+        if (m_platformInput) mouseEvent(PlatformEvent{e});
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP:
-        keyEvent(e);
+        keyEvent(PlatformEvent{e});
         break;
       default: break;
     }
@@ -281,7 +293,8 @@ bool View::pollPlatformEvents() {
   return !m_quitRequested;
 }
 
-void View::mouseEvent(const SDL_Event& e) {
+void View::mouseEvent(const PlatformEvent& event) {
+  const SDL_Event& e = event.sdl;
   switch (e.type) {
       case SDL_MOUSEBUTTONDOWN: {
         const Vec2 p = windowToFramePixels(Vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
@@ -310,7 +323,8 @@ void View::mouseEvent(const SDL_Event& e) {
   }
 }
 
-void View::keyEvent(const SDL_Event& e) {
+void View::keyEvent(const PlatformEvent& event) {
+  const SDL_Event& e = event.sdl;
   switch (e.type) {
       case SDL_KEYDOWN:
       case SDL_KEYUP: {

@@ -1,10 +1,11 @@
 // The drawing surface: a window (or a headless frame), its size in pixels, the design
 // resolution and how it maps onto the frame, and the platform input queue.
 //
-// Owns: the SDL window and the Renderer (headless views have a software renderer drawing
+// Owns: the platform window and the Renderer (headless views have a software renderer drawing
 // into an in-memory surface, so frames still render and screenshots work), and the
 // queue of input events waiting for the next frame.
-// Depends on: SDL2, renderer.h, event_dispatcher.h (delivery of queued input).
+// Depends on: renderer.h, event_dispatcher.h (delivery of queued input); the platform
+// (SDL2) only in view.cpp.
 //
 // Design resolution, no-border policy: scale = max(frameW / designW, frameH / designH),
 // the same on both axes; the scaled design rectangle is centred on the frame and the
@@ -21,16 +22,13 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/event.h"
 #include "engine/ref.h"
 #include "engine/types.h"
-
-struct SDL_Window;
-struct SDL_Surface;
-union SDL_Event;
 
 namespace engine {
 
@@ -160,12 +158,13 @@ class View : public Ref {
   void updateDesignTransform();
   void updatePresentRect();
   void windowEvent(int event, int data1, int data2);
-  void mouseEvent(const SDL_Event& e);
-  void keyEvent(const SDL_Event& e);
+  struct Platform;       // the window or headless frame (view.cpp)
+  struct PlatformEvent;  // one event as the platform reports it (view.cpp)
+  void mouseEvent(const PlatformEvent& event);
+  void keyEvent(const PlatformEvent& event);
   void updateBackground();
 
-  SDL_Window* m_window = nullptr;
-  SDL_Surface* m_surface = nullptr;  // headless frame
+  std::unique_ptr<Platform> m_platform;  // null only when memory ran out (init then fails)
   Renderer* m_renderer = nullptr;
   bool m_headless = false;
   bool m_sdlVideoStarted = false;

@@ -16,7 +16,7 @@
 #include "engine/actions_interval.h"
 #include "engine/event_dispatcher.h"
 #include "engine/event_listener.h"
-#include "engine/font.h"
+#include "engine_internal/font.h"
 #include "engine/label.h"
 #include "engine/layer.h"
 #include "engine/motion_streak.h"

@@ -1,4 +1,4 @@
-#include "engine/font.h"
+#include "engine_internal/font.h"
 
 #include <gtest/gtest.h>
 

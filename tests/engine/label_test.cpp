@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/font.h"
+#include "engine_internal/font.h"
 #include "render_test_support.h"
 
 namespace {

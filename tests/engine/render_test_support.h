@@ -12,13 +12,14 @@
 #include <vector>
 
 #include "engine/director.h"
-#include "engine/image.h"
 #include "engine/renderer.h"
 #include "engine/scene.h"
 #include "engine/view.h"
 #include "engine/log.h"
 #include "engine/sprite_frame_cache.h"
 #include "engine/texture_cache.h"
+#include "engine_internal/image.h"
+#include "engine_internal/texture_pixels.h"
 
 namespace rtest {
 
@@ -122,7 +123,7 @@ class Canvas {
     m_renderer = SDL_CreateSoftwareRenderer(m_surface.get());
   }
   ~Canvas() {
-    engine::Texture2D::releaseDeviceTextures(m_renderer);
+    engine::TexturePixels::releaseDeviceTextures(m_renderer);
     if (m_renderer) SDL_DestroyRenderer(m_renderer);
   }
   SDL_Renderer* renderer() const { return m_renderer; }

@@ -16,6 +16,7 @@
 #include "engine/layer.h"
 #include "engine/scene.h"
 #include "engine/view.h"
+#include "engine_internal/render_device.h"
 #include "engine_test_fixtures.h"
 
 using namespace engine;
@@ -126,22 +127,22 @@ SDL_Texture* quadrantTexture(SDL_Renderer* sdl, int w, int h, bool turned) {
 TEST_F(RendererTest, TexturedQuadsKeepTheirOrientationStoredUprightOrRotated) {
   start(Size(60, 20), Size(60, 20));
   Renderer* r = Director::shared().getRenderer();
-  SDL_Texture* upright = quadrantTexture(r->getSDLRenderer(), 8, 4, false);
-  SDL_Texture* turned = quadrantTexture(r->getSDLRenderer(), 8, 4, true);
+  SDL_Texture* upright = quadrantTexture(engine::RenderDevice::sdlRenderer(*r), 8, 4, false);
+  SDL_Texture* turned = quadrantTexture(engine::RenderDevice::sdlRenderer(*r), 8, 4, true);
   ASSERT_NE(upright, nullptr);
   ASSERT_NE(turned, nullptr);
   r->beginFrame();
   AffineTransform left;  // picture of 16x8 points at (2, 6)
   left.tx = 2;
   left.ty = 6;
-  r->drawTexture(upright, 8, 4, Rect(0, 0, 8, 4), false, left, Size(16, 8), Color4B(255, 255, 255, 255));
+  engine::RenderDevice::drawTexture(*r, upright, 8, 4, Rect(0, 0, 8, 4), false, left, Size(16, 8), Color4B(255, 255, 255, 255));
   AffineTransform right = left;
   right.tx = 22;
-  r->drawTexture(turned, 4, 8, Rect(0, 0, 8, 4), true, right, Size(16, 8), Color4B(255, 255, 255, 255));
+  engine::RenderDevice::drawTexture(*r, turned, 4, 8, Rect(0, 0, 8, 4), true, right, Size(16, 8), Color4B(255, 255, 255, 255));
   AffineTransform mirrored = left;  // flipped horizontally: spans x 42..58
   mirrored.a = -1;
   mirrored.tx = 58;
-  r->drawTexture(upright, 8, 4, Rect(0, 0, 8, 4), false, mirrored, Size(16, 8), Color4B(255, 255, 255, 255));
+  engine::RenderDevice::drawTexture(*r, upright, 8, 4, Rect(0, 0, 8, 4), false, mirrored, Size(16, 8), Color4B(255, 255, 255, 255));
   r->endFrame();
   EXPECT_EQ(at(44, 8), (Pixel{0, 255, 0, 255})) << "mirrored: green on the left";
   EXPECT_EQ(at(56, 12), (Pixel{0, 0, 255, 255})) << "mirrored: blue bottom-right";
@@ -162,7 +163,7 @@ TEST_F(RendererTest, TexturedQuadsKeepTheirOrientationStoredUprightOrRotated) {
 TEST_F(RendererTest, AQuadTurnedAQuarterByItsNodeShowsThePictureTurned) {
   start(Size(20, 30), Size(20, 30));
   Renderer* r = Director::shared().getRenderer();
-  SDL_Texture* upright = quadrantTexture(r->getSDLRenderer(), 8, 4, false);
+  SDL_Texture* upright = quadrantTexture(engine::RenderDevice::sdlRenderer(*r), 8, 4, false);
   Node* holder = Node::create();
   holder->setContentSize(Size(16, 8));
   holder->setAnchorPoint(Vec2(0.5f, 0.5f));
@@ -170,7 +171,7 @@ TEST_F(RendererTest, AQuadTurnedAQuarterByItsNodeShowsThePictureTurned) {
   holder->setRotation(90);  // clockwise: the picture's top edge now faces right
   scene->addChild(holder);
   r->beginFrame();
-  r->drawTexture(upright, 8, 4, Rect(0, 0, 8, 4), false, holder->getNodeToWorldTransform(),
+  engine::RenderDevice::drawTexture(*r, upright, 8, 4, Rect(0, 0, 8, 4), false, holder->getNodeToWorldTransform(),
                  Size(16, 8), Color4B(255, 255, 255, 255));
   r->endFrame();
   // The box now spans x 6..14, y 7..23 (pixel rows 7..23 from the top).
@@ -221,7 +222,7 @@ TEST_F(RendererTest, FramesAreIdenticalRunToRunAndScreenshotsAreWrittenAsPng) {
 TEST_F(RendererTest, AnOpaquePictureDrawnWithoutBlendingMatchesItBlended) {
   start(Size(64, 48), Size(64, 48));
   Renderer* r = Director::shared().getRenderer();
-  SDL_Renderer* sdl = r->getSDLRenderer();
+  SDL_Renderer* sdl = engine::RenderDevice::sdlRenderer(*r);
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 9, 7, 32, SDL_PIXELFORMAT_RGBA32);
   for (int y = 0; y < 7; ++y)
     for (int x = 0; x < 9; ++x)
@@ -250,9 +251,9 @@ TEST_F(RendererTest, AnOpaquePictureDrawnWithoutBlendingMatchesItBlended) {
       AffineTransform under;  // a half-transparent background the picture must cover exactly
       under.a = 7;
       under.d = 7;
-      r->drawTexture(backdrop, 9, 7, Rect(0, 0, 9, 7), false, under, Size(9, 7), Color4B(255, 255, 255, 128));
+      engine::RenderDevice::drawTexture(*r, backdrop, 9, 7, Rect(0, 0, 9, 7), false, under, Size(9, 7), Color4B(255, 255, 255, 128));
       SDL_SetTextureBlendMode(picture, mode);
-      r->drawTexture(picture, 9, 7, Rect(0, 0, 9, 7), false, c.place, Size(9, 7), c.tint);
+      engine::RenderDevice::drawTexture(*r, picture, 9, 7, Rect(0, 0, 9, 7), false, c.place, Size(9, 7), c.tint);
       r->endFrame();
       ASSERT_TRUE(r->readPixels(frames[mode == SDL_BLENDMODE_NONE ? 1 : 0]));
     }

@@ -70,7 +70,7 @@ TEST_F(SpriteFrameTest, SheetFramesCarryRectOffsetRotationAndOriginalSize) {
 
 TEST_F(SpriteFrameTest, PointMeasuresFollowTheTexturesPixelDensity) {
   RefPtr<engine::Texture2D> texture =
-      engine::Texture2D::createWithSurface(engine::createRgbaSurface(40, 40), 2.0f);
+      engine::TexturePixels::createWithSurface(engine::createRgbaSurface(40, 40), 2.0f);
   RefPtr<SpriteFrame> frame =
       SpriteFrame::create(texture.get(), Rect(4, 8, 10, 20), false, Vec2(2, -2), Size(16, 24));
   ASSERT_TRUE(frame);
@@ -263,7 +263,7 @@ TEST_F(SpriteFrameTest, MissingFrameNameIsLoggedOnceUntilFramesChange) {
   EXPECT_EQ(log.lines().size(), 1u);
 
   RefPtr<engine::Texture2D> texture =
-      engine::Texture2D::createWithSurface(engine::createRgbaSurface(2, 2));
+      engine::TexturePixels::createWithSurface(engine::createRgbaSurface(2, 2));
   cache().addSpriteFrame(SpriteFrame::createWithTexture(texture.get()), "ghost.png");
   EXPECT_NE(cache().getSpriteFrameByName("ghost.png"), nullptr);
   cache().removeSpriteFrameByName("ghost.png");

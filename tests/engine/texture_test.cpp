@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "engine/file_utils.h"
-#include "engine/image.h"
+#include "engine_internal/image.h"
+#include "engine_internal/texture_pixels.h"
 #include "engine/sprite.h"
 #include "engine/texture_cache.h"
 #include "render_test_support.h"
@@ -17,6 +18,7 @@ using engine::Color4B;
 using engine::RefPtr;
 using engine::Texture2D;
 using engine::TextureCache;
+using engine::TexturePixels;
 
 class TextureTest : public ::testing::Test {
  protected:
@@ -38,16 +40,16 @@ TEST_F(TextureTest, DecodedPictureKeepsItsSizeColoursAndAlpha) {
   EXPECT_EQ(texture->getPixelsWide(), 4);
   EXPECT_EQ(texture->getPixelsHigh(), 3);
   EXPECT_EQ(texture->getPath(), path);
-  EXPECT_EQ(engine::readRgbaPixel(texture->getSurface(), 1, 0), Color4B(255, 0, 0, 255));
-  EXPECT_EQ(engine::readRgbaPixel(texture->getSurface(), 3, 2), Color4B(0, 0, 255, 128));
-  EXPECT_EQ(engine::readRgbaPixel(texture->getSurface(), 0, 2).a, 0);
+  EXPECT_EQ(engine::readRgbaPixel(engine::TexturePixels::surfaceOf(*texture), 1, 0), Color4B(255, 0, 0, 255));
+  EXPECT_EQ(engine::readRgbaPixel(engine::TexturePixels::surfaceOf(*texture), 3, 2), Color4B(0, 0, 255, 128));
+  EXPECT_EQ(engine::readRgbaPixel(engine::TexturePixels::surfaceOf(*texture), 0, 2).a, 0);
 }
 
 TEST_F(TextureTest, PictureIsRecognisedByContentNotByItsExtension) {
   std::string png = rtest::writeSolidPng("really_png.jpg", 2, 2, {9, 8, 7, 255});
   RefPtr<Texture2D> texture = Texture2D::createWithFile(png);
   ASSERT_TRUE(texture);
-  EXPECT_EQ(engine::readRgbaPixel(texture->getSurface(), 1, 1), Color4B(9, 8, 7, 255));
+  EXPECT_EQ(engine::readRgbaPixel(engine::TexturePixels::surfaceOf(*texture), 1, 1), Color4B(9, 8, 7, 255));
 }
 
 TEST_F(TextureTest, UnreadablePictureLogsOneLineNamingTheFileAndGivesNull) {
@@ -101,12 +103,12 @@ TEST_F(TextureTest, ContentSizeInPointsFollowsThePixelDensity) {
   const Case cases[] = {{1, {8, 6}}, {2, {4, 3}}, {0.5f, {16, 12}}};
   for (const Case& c : cases) {
     RefPtr<Texture2D> texture =
-        Texture2D::createWithSurface(engine::createRgbaSurface(8, 6), c.pixelsPerPoint);
+        TexturePixels::createWithSurface(engine::createRgbaSurface(8, 6), c.pixelsPerPoint);
     ASSERT_TRUE(texture);
     EXPECT_EQ(texture->getContentSizeInPixels(), engine::Size(8, 6));
     EXPECT_EQ(texture->getContentSize(), c.points) << c.pixelsPerPoint;
   }
-  EXPECT_EQ(Texture2D::createWithSurface(nullptr), nullptr);
+  EXPECT_EQ(TexturePixels::createWithSurface(nullptr), nullptr);
 }
 
 TEST_F(TextureTest, CacheLoadsAPictureOnceAndSharesIt) {
@@ -178,9 +180,9 @@ TEST_F(TextureTest, DeviceTextureIsMadeAtFirstUseAndDroppedWithItsRenderer) {
   ASSERT_TRUE(texture);
   {
     rtest::Canvas canvas(4, 4);
-    SDL_Texture* device = texture->getDeviceTexture(canvas.renderer());
+    SDL_Texture* device = engine::TexturePixels::deviceTextureOf(*texture, canvas.renderer());
     ASSERT_NE(device, nullptr);
-    EXPECT_EQ(texture->getDeviceTexture(canvas.renderer()), device);
+    EXPECT_EQ(engine::TexturePixels::deviceTextureOf(*texture, canvas.renderer()), device);
     int w = 0, h = 0;
     SDL_QueryTexture(device, nullptr, nullptr, &w, &h);
     EXPECT_EQ(w, 2);
@@ -190,8 +192,8 @@ TEST_F(TextureTest, DeviceTextureIsMadeAtFirstUseAndDroppedWithItsRenderer) {
     EXPECT_EQ(canvas.pixel(3, 3), Color4B(10, 20, 30, 255));
   }  // the canvas releases the device textures of its renderer before destroying it
   rtest::Canvas other(2, 2);
-  EXPECT_NE(texture->getDeviceTexture(other.renderer()), nullptr);
-  EXPECT_EQ(texture->getDeviceTexture(nullptr), nullptr);
+  EXPECT_NE(engine::TexturePixels::deviceTextureOf(*texture, other.renderer()), nullptr);
+  EXPECT_EQ(engine::TexturePixels::deviceTextureOf(*texture, nullptr), nullptr);
 }
 
 }  // namespace
@@ -206,7 +208,7 @@ TEST_F(TextureTest, AFilePictureGivesItsPixelsToTheRendererAndReadsThemAgainForA
   });
   RefPtr<Texture2D> texture = TextureCache::shared().addImage(path);
   ASSERT_NE(texture, nullptr);
-  ASSERT_NE(texture->getSurface(), nullptr) << "not drawn yet: the decoded pixels stay";
+  ASSERT_NE(engine::TexturePixels::surfaceOf(*texture), nullptr) << "not drawn yet: the decoded pixels stay";
   EXPECT_TRUE(texture->isOpaque());
   for (int view = 0; view < 2; ++view) {
     SCOPED_TRACE(view);
@@ -215,7 +217,7 @@ TEST_F(TextureTest, AFilePictureGivesItsPixelsToTheRendererAndReadsThemAgainForA
     sprite->setPosition(2, 1);
     stage.scene()->addChild(sprite);
     stage.frame();
-    EXPECT_EQ(texture->getSurface(), nullptr) << "uploaded: no second copy";
+    EXPECT_EQ(engine::TexturePixels::surfaceOf(*texture), nullptr) << "uploaded: no second copy";
     EXPECT_EQ(texture->getPixelsWide(), 4);
     EXPECT_EQ(texture->getPixelsHigh(), 2);
     EXPECT_EQ(stage.at(0, 0), Color4B(200, 10, 10, 255));
@@ -227,7 +229,7 @@ TEST_F(TextureTest, AFilePictureGivesItsPixelsToTheRendererAndReadsThemAgainForA
 // their pixels after upload.
 TEST_F(TextureTest, DeferredPixelsAreMadeOnceWhenFirstNeeded) {
   int made = 0;
-  RefPtr<Texture2D> texture = Texture2D::createDeferred(3, 2, 1, [&made] {
+  RefPtr<Texture2D> texture = TexturePixels::createDeferred(3, 2, 1, [&made] {
     ++made;
     engine::SurfacePtr s = engine::createRgbaSurface(3, 2);
     SDL_FillRect(s.get(), nullptr, SDL_MapRGBA(s->format, 1, 2, 3, 255));
@@ -237,15 +239,15 @@ TEST_F(TextureTest, DeferredPixelsAreMadeOnceWhenFirstNeeded) {
   EXPECT_EQ(texture->getPixelsWide(), 3);
   EXPECT_EQ(made, 0);
   EXPECT_FALSE(texture->isOpaque()) << "unknown until made";
-  ASSERT_NE(texture->getSurface(), nullptr);
-  EXPECT_EQ(engine::readRgbaPixel(texture->getSurface(), 2, 1), Color4B(1, 2, 3, 255));
+  ASSERT_NE(engine::TexturePixels::surfaceOf(*texture), nullptr);
+  EXPECT_EQ(engine::readRgbaPixel(engine::TexturePixels::surfaceOf(*texture), 2, 1), Color4B(1, 2, 3, 255));
   EXPECT_TRUE(texture->isOpaque());
-  texture->getSurface();
+  engine::TexturePixels::surfaceOf(*texture);
   EXPECT_EQ(made, 1);
   // A maker that gives the wrong size leaves the texture empty rather than misdrawn.
-  RefPtr<Texture2D> wrong = Texture2D::createDeferred(3, 2, 1, [] { return engine::createRgbaSurface(5, 5); });
-  EXPECT_EQ(wrong->getSurface(), nullptr);
-  EXPECT_EQ(Texture2D::createDeferred(0, 2, 1, [] { return engine::createRgbaSurface(1, 1); }), nullptr);
+  RefPtr<Texture2D> wrong = TexturePixels::createDeferred(3, 2, 1, [] { return engine::createRgbaSurface(5, 5); });
+  EXPECT_EQ(engine::TexturePixels::surfaceOf(*wrong), nullptr);
+  EXPECT_EQ(TexturePixels::createDeferred(0, 2, 1, [] { return engine::createRgbaSurface(1, 1); }), nullptr);
 }
 
 }  // namespace

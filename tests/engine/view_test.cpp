@@ -14,6 +14,7 @@
 #include "engine/menu.h"
 #include "engine/renderer.h"
 #include "engine/scene.h"
+#include "engine_internal/render_device.h"
 #include "engine_test_fixtures.h"
 
 using namespace engine;
@@ -111,7 +112,7 @@ class ResizedWindow : public etest::CleanDirectorTest,
 
 // The window's pixels as the player sees them (RGBA, rows from the top).
 std::vector<Uint8> windowPixels(View* view, int w, int h) {
-  SDL_Renderer* sdl = view->getRenderer()->getSDLRenderer();
+  SDL_Renderer* sdl = engine::RenderDevice::sdlRenderer(*view->getRenderer());
   SDL_SetRenderTarget(sdl, nullptr);
   std::vector<Uint8> px(static_cast<std::size_t>(w) * h * 4);
   EXPECT_EQ(SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), w * 4), 0) << SDL_GetError();

@@ -15,14 +15,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/image.h"
+#include "engine/text_alignment.h"
+#include "engine_internal/image.h"
 
 namespace engine {
-
-/// Horizontal placement of each line inside the text box.
-enum class TextHAlignment { Left, Center, Right };
-/// Vertical placement of the block of lines inside the text box.
-enum class TextVAlignment { Top, Center, Bottom };
 
 /// The open fonts, by file and pixel size.
 class FontCache {
