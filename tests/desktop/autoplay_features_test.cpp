@@ -179,7 +179,7 @@ TEST_F(AutoplayFeatures, ASeededInningsSpinsTheWheelAndTakesChallengesWithCoinsR
     EXPECT_EQ(r.forcedPresses, 0) << "every answer was a tap where its button is drawn";
     // The runs record holds every run of the innings, the wheel's gifts included.
     ASSERT_GT(r.matchRecords.size(), 2u);
-    EXPECT_EQ(r.matchRecords[2], r.runs);
+    EXPECT_EQ(r.matchRecords[MR_RUNS], r.runs);
     EXPECT_FALSE(r.tournamentSaved) << "a finished innings is not kept";
     shown = w.seen.wheels >= 1 && w.seen.savesAfterWheel >= 1 && w.seen.challengesWon >= 1;
   }

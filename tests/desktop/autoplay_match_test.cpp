@@ -16,15 +16,13 @@
 
 #include "engine/log.h"
 #include "game/manager/game_manager.h"
+#include "game/match/match_codes.h"
 #include "game/manager/store_keys.h"
 
 namespace {
 
 using desktop::AutoplayMode;
 using desktop::AutoplayReport;
-
-// Match counters (per play type) the results move.
-constexpr int kRecordOvers = 1, kRecordRuns = 2, kRecordWins = 3, kRecordInningsOver = 4;
 
 class AutoplayMatch : public ::testing::Test {
  protected:
@@ -117,8 +115,8 @@ class AutoplayMatch : public ::testing::Test {
     EXPECT_EQ(r.forcedPresses, 0) << "every button was pressed by a tap on it";
     EXPECT_EQ(r.energyAfter, r.energyBefore - energyKeyCost);
     ASSERT_EQ(r.matchRecords.size(), 13u);
-    EXPECT_EQ(r.matchRecords[kRecordRuns], r.runs);
-    EXPECT_EQ(r.matchRecords[kRecordOvers], r.balls / 6);
+    EXPECT_EQ(r.matchRecords[MR_RUNS], r.runs);
+    EXPECT_EQ(r.matchRecords[MR_OVERS], r.balls / 6);
     // MENU on the result screen leads to the main menu past the transition advertisement.
     EXPECT_TRUE(hasCall(r, "showFullScreenAd(\"transition_from_game_to_mainmenu\")"));
   }
@@ -150,8 +148,8 @@ TEST_F(AutoplayMatch, QuickPlayWinPaysTwiceTheStrikeRateAndKeepsTheHighScore) {
   EXPECT_TRUE(hasEvent(r, "ACTUAL_INGAME/PLAY_TYPE/QUICK_PLAY"));
   EXPECT_TRUE(hasEvent(r, "LEVEL_PASSED_QUICKPLAY"));
   EXPECT_TRUE(hasEvent(r, "PLAY_RES/QP_RES/PASSED"));
-  EXPECT_EQ(r.matchRecords[kRecordWins], 1);
-  EXPECT_EQ(r.matchRecords[kRecordInningsOver], 0);
+  EXPECT_EQ(r.matchRecords[MR_MATCHES_WON], 1);
+  EXPECT_EQ(r.matchRecords[MR_MATCHES_NOT_WON], 0);
   expectCommonEnd(r, remoteInt("EnergylossperplayV19_qp"));
   // One picture per menu screen on the way (main menu, mode screen, intro), one per message
   // screen and one at the end.
@@ -185,8 +183,8 @@ TEST_F(AutoplayMatch, QuickPlayLossPaysNothingAndLeavesTheHighScore) {
   EXPECT_EQ(r.highScoreQuickPlay, 0);
   EXPECT_TRUE(hasEvent(r, r.result == "tied" ? "LEVEL_TIED_QUICKPLAY" : "LEVEL_FAILED_QUICKPLAY"));
   EXPECT_TRUE(hasEvent(r, "PLAY_RES/QP_RES/FAILED"));
-  EXPECT_EQ(r.matchRecords[kRecordWins], 0);
-  EXPECT_EQ(r.matchRecords[kRecordInningsOver], 1);
+  EXPECT_EQ(r.matchRecords[MR_MATCHES_WON], 0);
+  EXPECT_EQ(r.matchRecords[MR_MATCHES_NOT_WON], 1);
   expectCommonEnd(r, remoteInt("EnergylossperplayV19_qp"));
 }
 
@@ -251,7 +249,7 @@ TEST_F(AutoplayMatch, VersusFirstTurnPlaysItsThreeOversAndPassesTheScoreToTheOpp
   EXPECT_TRUE(hasCall(r, "passTurnToFriend(" + std::to_string(r.runs) + ")"));
   EXPECT_TRUE(hasEvent(r, "FRND_PASS_TURN"));
   EXPECT_EQ(r.coinsAfter, r.coinsBefore + coinsLoggedAsEarned(r)) << "a passed turn pays nothing";
-  EXPECT_EQ(r.matchRecords[kRecordInningsOver], 1);
+  EXPECT_EQ(r.matchRecords[MR_MATCHES_NOT_WON], 1);
   expectCommonEnd(r, remoteInt("EnergylossperplayV19_ch"));
 }
 
@@ -286,7 +284,7 @@ TEST_F(AutoplayMatch, VersusChaseWonPaysTheHostsRewardAndReportsTheResult) {
   EXPECT_TRUE(hasEvent(r, "LEVEL_PASSED_FRND_PLAY2"));
   EXPECT_EQ(r.coinsAfter, r.coinsBefore + coinsLoggedAsEarned(r));
   EXPECT_GE(r.coinsAfter - r.coinsBefore, 250);
-  EXPECT_EQ(r.matchRecords[kRecordWins], 1);
+  EXPECT_EQ(r.matchRecords[MR_MATCHES_WON], 1);
   expectCommonEnd(r, remoteInt("EnergylossperplayV19_ch"));
 }
 
@@ -304,7 +302,7 @@ TEST_F(AutoplayMatch, VersusChaseLostByABotThatMissesEveryBall) {
   EXPECT_TRUE(hasEvent(r, "LEVEL_FAILED_FRND_PLAY2"));
   EXPECT_TRUE(hasEvent(r, "PLAY_RES/FRND_CH_RES/FAILED"));
   EXPECT_EQ(r.coinsAfter, r.coinsBefore + coinsLoggedAsEarned(r));
-  EXPECT_EQ(r.matchRecords[kRecordInningsOver], 1);
+  EXPECT_EQ(r.matchRecords[MR_MATCHES_NOT_WON], 1);
   expectCommonEnd(r, remoteInt("EnergylossperplayV19_ch"));
 }
 
@@ -331,7 +329,7 @@ TEST_F(AutoplayMatch, TournamentInningsGoesOnUntilItsWicketsAreGoneAndPostsItsPo
                            std::to_string(r.balls) + ", ";
   EXPECT_EQ(callsStartingWith(r, post), 1) << "scores posted once: " << post;
   EXPECT_EQ(r.coinsAfter, r.coinsBefore + coinsLoggedAsEarned(r)) << "an innings' end pays nothing";
-  EXPECT_EQ(r.matchRecords[kRecordInningsOver], 1);
+  EXPECT_EQ(r.matchRecords[MR_MATCHES_NOT_WON], 1);
   expectCommonEnd(r, remoteInt("EnergylossperplayV19_tr"));
 }
 

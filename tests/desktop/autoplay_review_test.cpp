@@ -13,6 +13,7 @@
 #include "desktop/autoplay_watch.h"
 #include "desktop/runner.h"
 #include "game/manager/game_manager.h"
+#include "game/match/match_codes.h"
 #include "game/manager/store_keys.h"
 #include "game/match/features/extra_wicket.h"
 #include "game/match/features/no_ball_review.h"
@@ -21,8 +22,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int kRecordOvers = 1, kRecordRuns = 2;
 
 /// What the checks saw while watching a run.
 struct Seen {
@@ -46,7 +45,7 @@ struct Saved {
 Saved savedNow(GameManager* g) {
   return {g->getIntegerForKey(keys::GDS_m_curScore), g->getIntegerForKey(keys::GDS_m_numBalls),
           g->getIntegerForKey(keys::GDS_m_wicket),   g->getIntegerForKey(keys::GDS_index_nbr),
-          g->getIntegerForKey(keys::GDS_mr(1, kRecordRuns), 0), g->getIntegerForKey(keys::GDS_mr(1, kRecordOvers), 0),
+          g->getIntegerForKey(keys::GDS_mr(1, MR_RUNS), 0), g->getIntegerForKey(keys::GDS_mr(1, MR_OVERS), 0),
           g->getBoolForKey(keys::GDS_isExWDone),     GameManager::IsTournamentSaved()};
 }
 
@@ -68,7 +67,7 @@ class Watcher {
 
     if ((screen == MSG_NB_REVIEW || screen == MSG_EXTRA_WICKET) && m_screen != screen)
       m_before = {coins, l->m_curScore, l->m_numBalls, l->m_wicket, l->index_nbr, l->nbrCost(),
-                  g->getMatchRecords(kRecordOvers), g->getMatchRecords(kRecordRuns)};
+                  g->getMatchRecords(MR_OVERS), g->getMatchRecords(MR_RUNS)};
 
     if (screen == MSG_NB_REVIEW && l->m_nbrPhase == nbr::Phase::Decided && m_phase != nbr::Phase::Decided) {
       ++seen.reviews;
@@ -117,8 +116,8 @@ class Watcher {
     EXPECT_EQ(l->m_numBalls, m_before.balls - 1);
     EXPECT_EQ(l->m_curScore, m_before.score + 1);
     EXPECT_EQ(l->ballScoreText((l->m_numBalls) % 6), "NB");
-    EXPECT_EQ(g->getMatchRecords(kRecordRuns), m_before.runsRecord + 1);
-    EXPECT_EQ(g->getMatchRecords(kRecordOvers), m_before.oversRecord - (ballHadEndedOver ? 1 : 0));
+    EXPECT_EQ(g->getMatchRecords(MR_RUNS), m_before.runsRecord + 1);
+    EXPECT_EQ(g->getMatchRecords(MR_OVERS), m_before.oversRecord - (ballHadEndedOver ? 1 : 0));
     const Saved s = savedNow(g);
     EXPECT_TRUE(s.inProgress);
     EXPECT_EQ(s.score, l->m_curScore);
@@ -126,8 +125,8 @@ class Watcher {
     EXPECT_EQ(s.wicket, l->m_wicket);
     EXPECT_EQ(s.reviews, l->index_nbr);
     EXPECT_EQ(s.extraWicketShown, l->isExWDone);
-    EXPECT_EQ(s.runsRecord, g->getMatchRecords(kRecordRuns));
-    EXPECT_EQ(s.oversRecord, g->getMatchRecords(kRecordOvers));
+    EXPECT_EQ(s.runsRecord, g->getMatchRecords(MR_RUNS));
+    EXPECT_EQ(s.oversRecord, g->getMatchRecords(MR_OVERS));
   }
 
   struct Before {
@@ -189,8 +188,8 @@ TEST_F(AutoplayReview, ASeededInningsReviewsByCoinsAndVideoAndBuysTheExtraWicket
   }
   EXPECT_EQ(r.coinsAfter, 3000 + moved);
   ASSERT_GT(r.matchRecords.size(), 2u);
-  EXPECT_EQ(r.matchRecords[kRecordRuns], r.runs) << "the no-balls' runs counted once each";
-  EXPECT_EQ(r.matchRecords[kRecordOvers], r.balls / 6) << "no over counted twice";
+  EXPECT_EQ(r.matchRecords[MR_RUNS], r.runs) << "the no-balls' runs counted once each";
+  EXPECT_EQ(r.matchRecords[MR_OVERS], r.balls / 6) << "no over counted twice";
   EXPECT_FALSE(r.tournamentSaved) << "a finished innings is not kept";
 }
 

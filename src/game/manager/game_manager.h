@@ -54,6 +54,9 @@ enum GameStateId : int {
   STATE_INTRO_ANIM = 9,
 };
 
+/// The tag of a sponsor banner on the node it slides over (GameManager::showVB).
+inline constexpr int kVideoBannerTag = 987654;
+
 /// Rows and counters of `GameManager::matchRecords`.
 inline constexpr int kMatchRecordRows = 2;
 inline constexpr int kMatchRecordCount = 13;

@@ -28,7 +28,6 @@ constexpr float kToastHold = 2.0f;
 
 // Sponsor banners sit above everything a screen adds.
 constexpr int kBannerZ = 111111;
-constexpr int kBannerTag = 987654;
 
 // The slide-in, hold, slide-out shared by toasts and banners: `tail` runs at the end.
 engine::Sequence* slideInHoldOut(engine::Vec2 shown, engine::Vec2 hidden, float hold,
@@ -177,7 +176,7 @@ void GameManager::showVB(engine::Node* node, int screenNumber) {
   const engine::Size box = banner->getContentSize();
   const engine::Vec2 shown(frameSize.width / 2, box.height / 2);
   const engine::Vec2 hidden(frameSize.width / 2, -box.height / 2);
-  node->addChild(banner, kBannerZ, kBannerTag);
+  node->addChild(banner, kBannerZ, kVideoBannerTag);
   banner->setPosition(hidden);
   banner->setCascadeOpacityEnabled(true);
 

@@ -241,7 +241,10 @@ void GameLayer_Cric::cb_go(engine::Ref*) {
   int shown = 0;
   for (int k = 0; k < keys::kAddOnCount; ++k) {
     const int owned = g->getIntegerForKey(keys::GDS_iSpend(k), keys::kAddOnDefaultCount);
-    if (!g->getBoolForKey(keys::GDS_iSpend_isOn(k), keys::kAddOnDefaultOn) || owned <= 0) continue;
+    const bool on = g->getBoolForKey(keys::GDS_iSpend_isOn(k), keys::kAddOnDefaultOn);
+    // Read once here: scoring, the wheel and the challenges go by what the match started with.
+    if (k == ADDON_RUNS_15X) m_runsAddOnOn = on;
+    if (!on || owned <= 0) continue;
     g->setIntegerForKey(keys::GDS_iSpend(k), owned - 1);
     g->_flurryLogEvent(kUsedEvents[k]);
     showAddonIcon(k, shown++);

@@ -291,8 +291,8 @@ class GameLayer_Cric : public BaseLayer, public MatchCore {
   /// extra-wicket offer or the end of the innings. Runs once per wicket, from the end of the
   /// wicket timer or from the tap that hides the OUT panel (hideShotInfo2), whichever is first.
   void continueAfterWicket();
-  /// Runs as credited to the score for `runs` hit: x 1.5 truncated under the 1.5x add-on or
-  /// power-up.
+  /// Runs as credited to the score for `runs` hit (scoring::creditedRuns with the add-on state
+  /// this match holds and the power-up in force).
   int creditedRuns(int runs) const;
   /// Innings bands (match records 8..12) and milestone rewards of batsman `bat` after his runs
   /// grew; opens the milestone card when a reward was paid.
@@ -521,7 +521,7 @@ class GameLayer_Cric : public BaseLayer, public MatchCore {
   void fbInvite(engine::Ref* sender);
   /// "onFBInviteResponse" with the number of invites sent (text).
   void onFBInviteResponse(engine::Ref* payload);
-  /// The thank-you popup (tag 95127) after `invites` invites, and its OKAY.
+  /// The thank-you popup (tag hud::kFBInviteResponseTag) after `invites` invites, and its OKAY.
   void showFBInviteResponsePopup(engine::Ref* sender, int invites);
   void fbInviteButtonClicked(engine::Node* button);
 
@@ -602,6 +602,9 @@ class GameLayer_Cric : public BaseLayer, public MatchCore {
   /// A special moment's wheel could not open (another screen was up): it opens at the first
   /// frame with no screen up.
   bool m_wheelPending = false;
+  /// The 1.5x add-on is on for this match: its on-flag as cb_go found it when the match
+  /// started, until the end of the third over switches it off (with the store's flag).
+  bool m_runsAddOnOn = false;
   /// This match continues a saved tournament innings (set at match start).
   bool m_matchResumed = false;
   /// The current wicket has gone on (continueAfterWicket ran).

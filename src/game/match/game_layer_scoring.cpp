@@ -12,6 +12,7 @@
 #include "game/manager/store_keys.h"
 #include "game/match/features/spin_wheel.h"
 #include "game/match/game_layer_cric.h"
+#include "game/match/run_credit.h"
 #include "game/match/side_table.h"
 
 namespace {
@@ -34,8 +35,6 @@ constexpr Milestone kMilestones[] = {
     {2000, 60, "SINGLE_PLAYER_RUNS_2000"},
     {5000, 70, "SINGLE_PLAYER_RUNS_5000"},
 };
-
-bool addOnOn(int addon) { return gm()->getBoolForKey(keys::GDS_iSpend_isOn(addon), keys::kAddOnDefaultOn); }
 
 }  // namespace
 
@@ -81,9 +80,7 @@ int GameLayer_Cric::UpdateOver(const BallOutcome& ball) {
 // ---- Runs ---------------------------------------------------------------------------------------------
 
 int GameLayer_Cric::creditedRuns(int runs) const {
-  if (addOnOn(ADDON_RUNS_15X) || myPowerup.type == POWERUP_RUNS_15X)
-    return static_cast<int>(static_cast<float>(runs) * 1.5f);
-  return runs;
+  return scoring::creditedRuns(runs, m_runsAddOnOn, myPowerup.type);
 }
 
 void GameLayer_Cric::UpdateRunsBy(int runs) {
@@ -201,7 +198,8 @@ void GameLayer_Cric::endOfOverChecks() {
   m_overChecksDone = overs;
 
   // The 1.5x add-on covers the first three overs.
-  if (addOnOn(ADDON_RUNS_15X) && overs > 2) {
+  if (m_runsAddOnOn && overs > 2) {
+    m_runsAddOnOn = false;
     g->setBoolForKey(keys::GDS_iSpend_isOn(ADDON_RUNS_15X), false);
     if (m_addonIcons[ADDON_RUNS_15X]) m_addonIcons[ADDON_RUNS_15X]->setColor(engine::Color3B(80, 80, 80));
   }
@@ -225,7 +223,7 @@ void GameLayer_Cric::endOfOverChecks() {
 
 void GameLayer_Cric::checkForSpMoments(int) {
   GameManager* g = gm();
-  if (g->isChallengeWithFriend || addOnOn(ADDON_RUNS_15X)) return;
+  if (g->isChallengeWithFriend || m_runsAddOnOn) return;
 
   if (spinwheel::isSpecialOver(boundries_on_ball)) {
     isPWShownFirstTime = true;

@@ -138,6 +138,10 @@ inline constexpr int kPanelRunsTag = 101;
 inline constexpr int kPanelOutTag = 102;
 inline constexpr int kPanelRectTag = 103;
 inline constexpr int kWideLabelTag = 104;
+// an add-on item of the set-up and add-on screens (its own tag is its add-on number)
+inline constexpr int kAddOnIconTag = 111;
+inline constexpr int kAddOnTickTag = 222;
+inline constexpr int kAddOnPriceTag = 333;
 // pop-ups laid over the match by the social features (login answer, invite answer)
 inline constexpr int kFBLoginResponseTag = 95126;
 inline constexpr int kFBInviteResponseTag = 95127;

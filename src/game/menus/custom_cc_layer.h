@@ -83,7 +83,7 @@ class CustomCCLayer : public engine::Layer {
   virtual void removeTouchListener();
   /// Opens the coin shop over this screen (z 300, tag 2000), suspending its observers.
   virtual void createCoinInAppLayer();
-  /// Opens the out-of-energy screen over this screen (z 200, tag 88868), suspending its observers.
+  /// Opens the out-of-energy screen over this screen (kOutOfEnergyZ, kOutOfEnergyTag), suspending its observers.
   virtual void createOutOfEnergyLayer();
   /// The screen's own notification observers; removed while a modal child is up. Screens
   /// also call addObservers from their constructors, where a further subclass's override

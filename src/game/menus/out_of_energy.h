@@ -32,7 +32,7 @@ class OutOfEnergy : public BaseLayer {
   static constexpr int kInvitePopupTag = 95127;
   static constexpr int kInvitePopupZ = 400;
 
-  /// Base layer, the observers, touches, tag 88868, the screen; with the offer wall on,
+  /// Base layer, the observers, touches, tag kOutOfEnergyTag, the screen; with the offer wall on,
   /// the bubble and the per-frame coin refresh.
   bool init() override;
   /// Stops observing the video reward and the invites, then everything; touches off; then

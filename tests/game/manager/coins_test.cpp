@@ -256,7 +256,7 @@ class VideoBannerTest : public CoinsTest {
     CoinsTest::TearDown();
   }
   engine::Sprite* banner() {
-    return dynamic_cast<engine::Sprite*>(screen->getChildByTag(987654));
+    return dynamic_cast<engine::Sprite*>(screen->getChildByTag(kVideoBannerTag));
   }
   int brandingEvents() {
     int n = 0;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/manager/manager_fixture.h"
+#include "game/match/match_codes.h"
 
 using testsupport::ManagerTest;
 
@@ -125,43 +126,45 @@ TEST_F(StoreTest, StoredTimesAreDecimalTextReadUpToTheFirstNonDigit) {
 TEST_F(StoreTest, MatchRecordsKeepTheirBestsAndWriteStartsWinsAndLossesAtOnce) {
   GameManager* gm = manager();
   gm->playType = 0;
-  gm->updateMatchRecords(1, 1);
-  gm->updateMatchRecords(1, 1);
-  EXPECT_EQ(gm->getMatchRecords(1), 2);
-  EXPECT_EQ(gm->getMatchRecords(7), 2);
+  gm->updateMatchRecords(MR_OVERS, 1);
+  gm->updateMatchRecords(MR_OVERS, 1);
+  EXPECT_EQ(gm->getMatchRecords(MR_OVERS), 2);
+  EXPECT_EQ(gm->getMatchRecords(MR_BEST_OVERS), 2);
 
-  gm->updateMatchRecords(2, 10);
-  gm->updateMatchRecords(2, -3);
-  EXPECT_EQ(gm->getMatchRecords(2), 7);
-  EXPECT_EQ(gm->getMatchRecords(5), 10);  // the best is never lowered
-  gm->updateMatchRecords(2, 5);
-  EXPECT_EQ(gm->getMatchRecords(5), 12);
+  gm->updateMatchRecords(MR_RUNS, 10);
+  gm->updateMatchRecords(MR_RUNS, -3);
+  EXPECT_EQ(gm->getMatchRecords(MR_RUNS), 7);
+  EXPECT_EQ(gm->getMatchRecords(MR_BEST_RUNS), 10);  // the best is never lowered
+  gm->updateMatchRecords(MR_RUNS, 5);
+  EXPECT_EQ(gm->getMatchRecords(MR_BEST_RUNS), 12);
 
-  // Only kinds 0, 3 and 4 reach the store at once.
+  // Only the starts, wins and losses reach the store at once.
   const struct {
     int counter;
     bool writtenAtOnce;
-  } kinds[] = {{0, true}, {1, false}, {2, false}, {3, true}, {4, true}, {6, false}, {8, false}};
+  } kinds[] = {{MR_MATCHES_STARTED, true}, {MR_OVERS, false},       {MR_RUNS, false},
+               {MR_MATCHES_WON, true},     {MR_MATCHES_NOT_WON, true}, {MR_BEST_INNINGS, false},
+               {MR_BAND_100, false}};
   for (const auto& k : kinds) {
     gm->updateMatchRecords(k.counter, 1);
     EXPECT_EQ(store().hasKey(keys::GDS_mr(0, k.counter)), k.writtenAtOnce) << k.counter;
   }
-  EXPECT_EQ(store().getInt(keys::GDS_mr(0, 0)), 1);
-  EXPECT_FALSE(store().hasKey(keys::GDS_mr(0, 5)));
-  EXPECT_FALSE(store().hasKey(keys::GDS_mr(0, 7)));
+  EXPECT_EQ(store().getInt(keys::GDS_mr(0, MR_MATCHES_STARTED)), 1);
+  EXPECT_FALSE(store().hasKey(keys::GDS_mr(0, MR_BEST_RUNS)));
+  EXPECT_FALSE(store().hasKey(keys::GDS_mr(0, MR_BEST_OVERS)));
 }
 
 TEST_F(StoreTest, MatchRecordRowFollowsThePlayType) {
   GameManager* gm = manager();
   gm->playType = 1;
-  gm->updateMatchRecords(0, 1);
-  gm->updateMatchRecords(3, 2);
-  EXPECT_EQ(gm->matchRecords[1][0], 1);
-  EXPECT_EQ(gm->matchRecords[0][0], 0);
-  EXPECT_EQ(store().getInt(keys::GDS_mr(1, 3)), 2);
-  EXPECT_FALSE(store().hasKey(keys::GDS_mr(0, 3)));
+  gm->updateMatchRecords(MR_MATCHES_STARTED, 1);
+  gm->updateMatchRecords(MR_MATCHES_WON, 2);
+  EXPECT_EQ(gm->matchRecords[1][MR_MATCHES_STARTED], 1);
+  EXPECT_EQ(gm->matchRecords[0][MR_MATCHES_STARTED], 0);
+  EXPECT_EQ(store().getInt(keys::GDS_mr(1, MR_MATCHES_WON)), 2);
+  EXPECT_FALSE(store().hasKey(keys::GDS_mr(0, MR_MATCHES_WON)));
   gm->playType = 0;
-  EXPECT_EQ(gm->getMatchRecords(0), 0);
+  EXPECT_EQ(gm->getMatchRecords(MR_MATCHES_STARTED), 0);
 }
 
 TEST_F(StoreTest, SaveAllAndLoadAllRoundTripTheCurrentRow) {

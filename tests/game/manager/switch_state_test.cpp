@@ -23,7 +23,7 @@ class SwitchStateTest : public ManagerTest {
     gm->playType = playType;
     gm->currentState = STATE_IN_GAME;
     gm->isChallengeWithFriend = true;
-    gm->ingame_msg_state = 6;
+    gm->ingame_msg_state = MSG_MILESTONE;
     for (int k = 0; k < 3; ++k) store().setBool(keys::GDS_iSpend_isOn(k), true);
     store().setBool("GDS_IS_DATA_SAVED", true);
     // The energy clock has run before (its very first run starts afresh and drops a saved
@@ -100,7 +100,7 @@ TEST_F(SwitchStateTest, IdsThatNameNoStateOnlyResetTheScreenBookkeeping) {
   for (int id : {3, 5, 6, 8, 42, -1}) {
     GameManager* gm = manager();
     gm->currentState = STATE_MAIN_MENU;
-    gm->ingame_msg_state = 4;
+    gm->ingame_msg_state = MSG_MATCH_OVER;
     gm->SwitchState(id);
     EXPECT_EQ(gm->currentState, id);
     EXPECT_EQ(gm->ingame_msg_state, 0);

@@ -126,7 +126,7 @@ TEST_F(BaseLayerTest, CoinShopSuspendsTheScreenAndItsClosingRestoresIt) {
   screen->createCoinInAppLayer();
   CoinsInApp* shop = screen->coinInAppLayer;
   ASSERT_NE(shop, nullptr);
-  EXPECT_EQ(screen->getChildByTag(2000), shop);
+  EXPECT_EQ(screen->getChildByTag(kCoinShopTag), shop);
   EXPECT_EQ(shop->getLocalZOrder(), 300);
   EXPECT_TRUE(screen->isCoinPurchaseOn);
   EXPECT_FALSE(screen->isKeypadEnabled());
@@ -139,7 +139,7 @@ TEST_F(BaseLayerTest, CoinShopSuspendsTheScreenAndItsClosingRestoresIt) {
   pressBackKey();
   step(1.0f / 60);
   EXPECT_EQ(screen->coinInAppLayer, nullptr);
-  EXPECT_EQ(screen->getChildByTag(2000), nullptr);
+  EXPECT_EQ(screen->getChildByTag(kCoinShopTag), nullptr);
   EXPECT_FALSE(screen->isCoinPurchaseOn);
   EXPECT_TRUE(screen->isKeypadEnabled());
   EXPECT_EQ(screen->added, 2);
@@ -204,7 +204,7 @@ TEST_F(BaseLayerTest, OutOfEnergyScreenHandsBackHowItClosedAndTheObjectOutlivesI
     screen->createOutOfEnergyLayer();
     OutOfEnergy* ooe = screen->outOfEnergyLayer;
     ASSERT_NE(ooe, nullptr);
-    EXPECT_EQ(screen->getChildByTag(88868), ooe);
+    EXPECT_EQ(screen->getChildByTag(kOutOfEnergyTag), ooe);
     EXPECT_EQ(ooe->getLocalZOrder(), 200);
     EXPECT_EQ(screen->removed, removedBefore + 1);
     if (c.back) {
@@ -219,7 +219,7 @@ TEST_F(BaseLayerTest, OutOfEnergyScreenHandsBackHowItClosedAndTheObjectOutlivesI
     }
     step(1.0f / 60);  // the screen is gone
     EXPECT_EQ(screen->outOfEnergyLayer, nullptr);
-    EXPECT_EQ(screen->getChildByTag(88868), nullptr);
+    EXPECT_EQ(screen->getChildByTag(kOutOfEnergyTag), nullptr);
     EXPECT_EQ(screen->added, addedBefore + 1);
     ASSERT_TRUE(screen->callBackObject);
     EXPECT_EQ(screen->callBackObject->isCancelled, c.cancelled);
@@ -313,7 +313,7 @@ TEST_F(BubbleHookTest, BubbleIsBuiltOnlyWithTheOfferWallSwitchedOn) {
   store().setBool("isBee7SDKOn", true);
   screen->createBubble(false);
   ASSERT_NE(screen->bubble, nullptr);
-  EXPECT_EQ(screen->getChildByTag(888), screen->bubble);
+  EXPECT_EQ(screen->getChildByTag(kBubbleTag), screen->bubble);
   EXPECT_EQ(screen->bubble->getLocalZOrder(), 250);
   EXPECT_EQ(observers("bee7BubbleTouched"), 1u);
   EXPECT_EQ(observers("isBee7OffersAvailable"), 1u);

@@ -57,7 +57,7 @@ class BubbleTest : public MetaScreenTest {
     }
     b->autorelease();
     b->setPosition(at);
-    screen->addChild(b, 250, 888);
+    screen->addChild(b, kBubbleZ, kBubbleTag);
     frame();
     return b;
   }

@@ -4,6 +4,8 @@
 #include "engine/sprite_sliced.h"
 #include "engine/texture.h"
 #include "game/menus/screen_fixture.h"
+#include "game/menus/main_menu_layer.h"
+#include "game/menus/out_of_energy.h"
 #include "game/menus/popup_layer.h"
 
 using testsupport::ScreenTest;
@@ -45,7 +47,7 @@ TEST_F(PopupTest, ButtonsShareTheBoxWidthInTheOrderTheyWereAdded) {
     SCOPED_TRACE(n);
     owner->removeAllChildren();
     PopupLayer* popup = makePopup(n);
-    owner->addChild(popup, 400, 95124);
+    owner->addChild(popup, OutOfEnergy::kInvitePopupZ, MainMenuLayer::kExitPopupTag);
     const auto buttons = childrenOf<engine::MenuItem>(popup->getMenuButton());
     ASSERT_EQ(buttons.size(), static_cast<std::size_t>(n));
     const float slot = box.width / static_cast<float>(n + 1);
@@ -126,7 +128,7 @@ TEST_F(PopupTest, APressCallsTheOwnerWithTheButtonThenClosesThePopup) {
       seenButton = button;
       if (c.ownerRemovesItFirst) popup->removeFromParent();
     });
-    owner->addChild(popup, 400, 95127);
+    owner->addChild(popup, OutOfEnergy::kInvitePopupZ, OutOfEnergy::kInvitePopupTag);
     step(1.0f / 60);
     const auto buttons = childrenOf<engine::MenuItem>(popup->getMenuButton());
     ASSERT_EQ(buttons.size(), 2u);
@@ -134,7 +136,7 @@ TEST_F(PopupTest, APressCallsTheOwnerWithTheButtonThenClosesThePopup) {
     tap(buttons[c.pressed]);  // through the engine's touch dispatch
     EXPECT_EQ(seenTag, c.pressed);
     EXPECT_NE(seenButton, nullptr);
-    EXPECT_EQ(owner->getChildByTag(95127), nullptr);
+    EXPECT_EQ(owner->getChildByTag(OutOfEnergy::kInvitePopupTag), nullptr);
     EXPECT_TRUE(logged("popup on exit."));
     step(1.0f / 60);
   }
@@ -142,14 +144,14 @@ TEST_F(PopupTest, APressCallsTheOwnerWithTheButtonThenClosesThePopup) {
 
 TEST_F(PopupTest, WithoutButtonsOnlyTheOwnerCanRemoveIt) {
   PopupLayer* popup = makePopup(0);
-  owner->addChild(popup, 400, 95124);
+  owner->addChild(popup, OutOfEnergy::kInvitePopupZ, MainMenuLayer::kExitPopupTag);
   step(1.0f / 60);
   tapAt(engine::Vec2(320, 480));
   step(1.0f / 60);
-  EXPECT_EQ(owner->getChildByTag(95124), popup);
+  EXPECT_EQ(owner->getChildByTag(MainMenuLayer::kExitPopupTag), popup);
   EXPECT_EQ(popup->getButtonCount(), 0);
-  owner->removeChildByTag(95124);
-  EXPECT_EQ(owner->getChildByTag(95124), nullptr);
+  owner->removeChildByTag(MainMenuLayer::kExitPopupTag);
+  EXPECT_EQ(owner->getChildByTag(MainMenuLayer::kExitPopupTag), nullptr);
 }
 
 TEST_F(PopupTest, SettersRetainAndReleaseTheirObjects) {

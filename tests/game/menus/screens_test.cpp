@@ -293,7 +293,7 @@ TEST_F(ScreensTest, TooLittleEnergyOffersTheResumeOrTheOutOfEnergyScreenInstead)
     EXPECT_EQ(gm->currentState, c.expectedState);
     // A switch to another screen may already have replaced the menu's scene: look it up anew.
     menu = runningLayer<MainMenuLayer>();
-    EXPECT_EQ(menu && menu->getChildByTag(88868) != nullptr, c.outOfEnergy);
+    EXPECT_EQ(menu && menu->getChildByTag(kOutOfEnergyTag) != nullptr, c.outOfEnergy);
     EXPECT_EQ(menu && menu->getChildByTag(MainMenuLayer::kResumePopupTag) != nullptr, c.resumePopup);
     if (c.mode == MainMenuLayer::kVersus) {
       EXPECT_TRUE(gm->isVersusSelected);
@@ -317,7 +317,7 @@ TEST_F(ScreensTest, EnergyBoughtOnTheOutOfEnergyScreenOpensTheChosenModeAndBackD
     store().setInt("CoinsForFullEnergy", 40);
     store().setInt("GDS_MyVuduDarav", 40);
     tapMode(menu, MainMenuLayer::kQuickPlay);
-    auto* ooe = dynamic_cast<OutOfEnergy*>(menu->getChildByTag(88868));
+    auto* ooe = dynamic_cast<OutOfEnergy*>(menu->getChildByTag(kOutOfEnergyTag));
     ASSERT_NE(ooe, nullptr);
     step(kFrame);
     if (c.buy)
@@ -369,7 +369,7 @@ TEST_F(ScreensTest, TournamentResumePopupResumesTheSavedMatchOrRestartsIt) {
       EXPECT_EQ(gm->totalWickets, 5);
     }
     menu = runningLayer<MainMenuLayer>();  // the menu is gone when the state switched
-    EXPECT_EQ(menu && menu->getChildByTag(88868) != nullptr, c.outOfEnergy);
+    EXPECT_EQ(menu && menu->getChildByTag(kOutOfEnergyTag) != nullptr, c.outOfEnergy);
     step(kFrame);
     gm->currentState = STATE_MAIN_MENU;
   }

@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr int kIconTag = 111;
-constexpr int kTickTag = 222;
-constexpr int kPriceTag = 333;
 
 }  // namespace
 
@@ -27,9 +24,9 @@ void GameLayer_Cric::cb_addon(engine::Ref* sender) {
   g->playEffect("click.mp3", false);
   const int i = item->getTag();
   if (i < 0 || i >= keys::kAddOnCount) return;
-  auto* icon = dynamic_cast<engine::Sprite*>(item->getChildByTag(kIconTag));
-  engine::Node* tick = item->getChildByTag(kTickTag);
-  auto* label = dynamic_cast<engine::Label*>(item->getChildByTag(kPriceTag));
+  auto* icon = dynamic_cast<engine::Sprite*>(item->getChildByTag(hud::kAddOnIconTag));
+  engine::Node* tick = item->getChildByTag(hud::kAddOnTickTag);
+  auto* label = dynamic_cast<engine::Label*>(item->getChildByTag(hud::kAddOnPriceTag));
 
   if (g->getIntegerForKey(keys::GDS_iSpend(i), keys::kAddOnDefaultCount) < 1) {
     int price = 0;

@@ -59,7 +59,7 @@ void GameLayer_Cric::checkChallangePopup() {
   check.playType = g->playType;
   check.challengeActive = m_challengeActive;
   check.alertShown = m_challengeAlert && m_challengeAlert->isVisible();
-  check.runsAddOnOn = g->getBoolForKey(keys::GDS_iSpend_isOn(ADDON_RUNS_15X), keys::kAddOnDefaultOn);
+  check.runsAddOnOn = m_runsAddOnOn;
   check.numBalls = m_numBalls;
   check.baseBalls = m_challengeBaseBalls;
   check.gap = m_challengeGap;

@@ -151,7 +151,7 @@ class Screens {
     g->showVB(lay.screen(), withAddOns ? MSG_MATCH_SETUP_ADDONS : MSG_MATCH_SETUP);
   }
 
-  /// The add-on item `k` at design (x, y) with its icon (111), tick (222) and price label (333).
+  /// The add-on item `k` (tagged `k`) at design (x, y) with its icon, tick and price label.
   void addOnItem(int k, float x, float y, int price, bool tournament) {
     engine::MenuItemImage* item = engine::MenuItemImage::create(
         "bg_item_icon.png", "bg_item_icon.png", [layer = &L](engine::Ref* s) { layer->cb_addon(s); });
@@ -160,11 +160,11 @@ class Screens {
     const engine::Size is = item->getContentSize();
     engine::Sprite* icon = engine::Sprite::create(assets::addonIcon(k));
     icon->setPosition(engine::Vec2(is.width * 0.5f, is.height * 0.5f));
-    item->addChild(icon, 1, 111);
+    item->addChild(icon, 1, hud::kAddOnIconTag);
     engine::Sprite* tick = engine::Sprite::create("icon_tick.png");
     tick->setPosition(engine::Vec2(is.width * 0.82f, is.height * 0.82f));
     tick->setVisible(false);
-    item->addChild(tick, 2, 222);
+    item->addChild(tick, 2, hud::kAddOnTickTag);
     const bool owned = g->getIntegerForKey(keys::GDS_iSpend(k), keys::kAddOnDefaultCount) > 0;
     std::string text = "Tap to select";
     if (!owned) {
@@ -174,7 +174,7 @@ class Screens {
     const float size = g->getScaledY(tournament ? 12 : 19);
     engine::Label* label = engine::Label::create(text, "fonts/Modern Grotesk.ttf", size);
     label->setPosition(engine::Vec2(is.width * 0.5f, -g->getScaledY(16)));
-    item->addChild(label, 1, 333);
+    item->addChild(label, 1, hud::kAddOnPriceTag);
     lay.menu()->addChild(item);
   }
 

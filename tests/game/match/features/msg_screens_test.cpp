@@ -475,11 +475,11 @@ TEST_F(MsgScreensTest, AddOnItemsBuySelectAndDeselect) {
   enterMatch(Mode::QuickPlay);
   ASSERT_EQ(gm->ingame_msg_state, MSG_MATCH_SETUP_ADDONS);
   // Screen 17 offers the 1.5X runs and the extra wicket only.
-  EXPECT_EQ(screenMenu()->getChildByTag(0), nullptr);
-  auto* runs = dynamic_cast<engine::MenuItem*>(screenMenu()->getChildByTag(1));
+  EXPECT_EQ(screenMenu()->getChildByTag(ADDON_NO_ADS), nullptr);
+  auto* runs = dynamic_cast<engine::MenuItem*>(screenMenu()->getChildByTag(ADDON_RUNS_15X));
   ASSERT_NE(runs, nullptr);
-  ASSERT_NE(screenMenu()->getChildByTag(2), nullptr);
-  auto* label = dynamic_cast<engine::Label*>(runs->getChildByTag(333));
+  ASSERT_NE(screenMenu()->getChildByTag(ADDON_EXTRA_WICKET), nullptr);
+  auto* label = dynamic_cast<engine::Label*>(runs->getChildByTag(hud::kAddOnPriceTag));
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->getString(), "100 VuduDarav");
 
@@ -502,7 +502,7 @@ TEST_F(MsgScreensTest, AddOnItemsBuySelectAndDeselect) {
   EXPECT_EQ(gm->getIntegerForKey(keys::GDS_iSpend(ADDON_RUNS_15X)), 1);
   EXPECT_TRUE(gm->getBoolForKey(keys::GDS_iSpend_isOn(ADDON_RUNS_15X)));
   EXPECT_EQ(label->getString(), "Selected");
-  EXPECT_TRUE(runs->getChildByTag(222)->isVisible());
+  EXPECT_TRUE(runs->getChildByTag(hud::kAddOnTickTag)->isVisible());
   EXPECT_TRUE(called("FlurryWithEventParam(\"_ECONOMY\", \"_SPEND\", \"ADDON1_100\")"));
   // Pressed again: deselected without a refund, and selected once more.
   layer->cb_addon(runs);
@@ -523,12 +523,12 @@ TEST_F(MsgScreensTest, BuilderMadeButtonsWorkWhenTappedWhereTheyAreDrawn) {
   enterMatch(Mode::QuickPlay);
   ASSERT_EQ(gm->ingame_msg_state, MSG_MATCH_SETUP_ADDONS);
   gm->setIntegerForKey(keys::GDS_MyVuduDarav.name, 250);
-  auto* runs = dynamic_cast<engine::MenuItem*>(screenMenu()->getChildByTag(1));
+  auto* runs = dynamic_cast<engine::MenuItem*>(screenMenu()->getChildByTag(ADDON_RUNS_15X));
   ASSERT_NE(runs, nullptr);
   ASSERT_TRUE(tapNode(runs));
   EXPECT_EQ(gm->getMyVuduDarav(), 150);
   EXPECT_TRUE(gm->getBoolForKey(keys::GDS_iSpend_isOn(ADDON_RUNS_15X)));
-  EXPECT_EQ(dynamic_cast<engine::Label*>(runs->getChildByTag(333))->getString(), "Selected");
+  EXPECT_EQ(dynamic_cast<engine::Label*>(runs->getChildByTag(hud::kAddOnPriceTag))->getString(), "Selected");
   ASSERT_TRUE(tapNode(runs));
   EXPECT_FALSE(gm->getBoolForKey(keys::GDS_iSpend_isOn(ADDON_RUNS_15X)));
   ASSERT_TRUE(tapNode(button("GO")));
@@ -558,14 +558,14 @@ TEST_F(MsgScreensTest, TournamentAddOnsAreOfferedAtTheirTournamentPrices) {
   for (int k = 0; k < 3; ++k) {
     auto* item = screenMenu()->getChildByTag(k);
     ASSERT_NE(item, nullptr) << k;
-    EXPECT_EQ(dynamic_cast<engine::Label*>(item->getChildByTag(333))->getString(), prices[k]);
+    EXPECT_EQ(dynamic_cast<engine::Label*>(item->getChildByTag(hud::kAddOnPriceTag))->getString(), prices[k]);
     EXPECT_NEAR(item->getPositionX(), gm->frameSize.width * (0.25f + 0.25f * k), 0.5f);
   }
   // An owned add-on reads "Tap to select".
   gm->setIntegerForKey(keys::GDS_iSpend(ADDON_EXTRA_WICKET), 1);
   layer->removeMsgScreen();
   layer->addMsgScreen(MSG_ADDONS);
-  EXPECT_EQ(dynamic_cast<engine::Label*>(screenMenu()->getChildByTag(2)->getChildByTag(333))->getString(),
+  EXPECT_EQ(dynamic_cast<engine::Label*>(screenMenu()->getChildByTag(ADDON_EXTRA_WICKET)->getChildByTag(hud::kAddOnPriceTag))->getString(),
             "Tap to select");
 }
 

@@ -447,7 +447,7 @@ TEST_F(ExtraWicketTest, BackKeyOnThePaidOfferDeclinesItAndTheInningsEnds) {
 TEST_F(ExtraWicketTest, AnOwnedAddOnShowsOnlyResumeIsSpentByTheOfferAndTheBackKeyTakesIt) {
   oneWicketMatch();
   gm->setIntegerForKey(keys::GDS_MyVuduDarav.name, 500);
-  ASSERT_TRUE(tapNode(screenMenu()->getChildByTag(2)));  // bought for 500 and switched on
+  ASSERT_TRUE(tapNode(screenMenu()->getChildByTag(ADDON_EXTRA_WICKET)));  // bought for 500 and switched on
   ASSERT_EQ(coins(), 0);
   go();
   ASSERT_NE(layer->m_addonIcons[2], nullptr);
@@ -555,7 +555,7 @@ TEST_F(ExtraWicketTest, PicturesOfTheReviewAndTheOffer) {
   EXPECT_TRUE(screenshot("extra_wicket_paid"));
   oneWicketMatch();
   gm->setIntegerForKey(keys::GDS_MyVuduDarav.name, 5000);
-  ASSERT_TRUE(tapNode(screenMenu()->getChildByTag(2)));
+  ASSERT_TRUE(tapNode(screenMenu()->getChildByTag(ADDON_EXTRA_WICKET)));
   go();
   ASSERT_EQ(bowled(), MSG_EXTRA_WICKET);
   wait(1.0f);

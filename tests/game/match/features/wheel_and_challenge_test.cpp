@@ -126,14 +126,22 @@ TEST_F(WheelAndChallengeTest, OnlySpecialOversOpenTheWheel) {
   };
   for (const auto& c : cases) {
     if (c.mode == Mode::QuickPlay) gm->setIntegerForKey(keys::GDS_TR_LIVES2V19.name, 100);
-    ASSERT_NE(startPlaying(c.mode), nullptr) << c.why;
+    if (c.runsAddOn) {
+      // Switched on the player's way: owned, picked on the set-up screen, then GO.
+      ASSERT_NE(enterMatch(c.mode), nullptr) << c.why;
+      gm->setIntegerForKey(keys::GDS_iSpend(ADDON_RUNS_15X), 1);
+      ASSERT_TRUE(tapNode(screenMenu()->getChildByTag(ADDON_RUNS_15X))) << c.why;
+      ASSERT_TRUE(tapNode(button("GO"))) << c.why;
+      ASSERT_TRUE(gm->getBoolForKey(keys::GDS_iSpend_isOn(ADDON_RUNS_15X))) << c.why;
+    } else {
+      ASSERT_NE(startPlaying(c.mode), nullptr) << c.why;
+    }
     if (c.mode == Mode::QuickPlay) gm->targetRuns = layer->m_target = 10000;  // no win on the way
-    gm->setBoolForKey(keys::GDS_iSpend_isOn(1), c.runsAddOn);
     const int screenUp = hitAll(c.over);
     ASSERT_FALSE(HasFailure()) << c.why;
     EXPECT_EQ(screenUp == MSG_SPIN_WHEEL, c.wheel) << c.why << " (screen " << screenUp << ")";
     EXPECT_EQ(layer->isPWShownFirstTime, c.wheel) << c.why;
-    gm->setBoolForKey(keys::GDS_iSpend_isOn(1), false);
+    gm->setBoolForKey(keys::GDS_iSpend_isOn(ADDON_RUNS_15X), false);
   }
 }
 
@@ -304,7 +312,7 @@ TEST_F(WheelAndChallengeTest, APowerUpLastsTheNextOverAndItsIconComesBackOnResum
   EXPECT_EQ(layer->m_curScore, score + 9);
   ASSERT_EQ(hitAll({2, 2, 2, 2, 2}), 0);
   ASSERT_EQ(layer->m_numBalls, 12);
-  EXPECT_EQ(layer->myPowerup.type, 0);
+  EXPECT_EQ(layer->myPowerup.type, POWERUP_NONE);
   EXPECT_EQ(layer->myPowerup.lastOver, 2);
   EXPECT_EQ(layer->m_powerUpIcon, nullptr);
 }
