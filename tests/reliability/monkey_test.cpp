@@ -43,13 +43,15 @@ constexpr float kFrame = 1.0f / 60;
 // Events off its screen before the monkey is put back there.
 constexpr int kStrayEvents = 150;
 
+// CI plays a short form that stays well inside the per-test timeout on a busy machine;
+// TC_LONG_TESTS plays the full 10,000 events a screen.
 int eventsPerScreen() {
   if (const char* n = std::getenv("TC_MONKEY_EVENTS"); n && std::atoi(n) > 0) return std::atoi(n);
   if (std::getenv("TC_LONG_TESTS")) return 10000;
 #if defined(__SANITIZE_ADDRESS__)
-  return 2000;
+  return 800;
 #else
-  return 10000;
+  return 2500;
 #endif
 }
 
