@@ -21,81 +21,106 @@ constexpr Side kSides[kSideCount] = {
     {"flg_wi.png", 0x7D081A},  {"flg_zim.png", 0xDA4451},
 };
 
-// Pictures the screens load by file name, grouped by the screen that loads them.
-// `preloadForMatch` marks what a running match can show on top of the scene it builds itself
-// (HUD, message screens, overlays, captions): loaded at match entry.
+// Pictures the screens load by file name, grouped by the screen that loads them, each group
+// marked with every screen that can show it (its own pictures, and the overlays that can open
+// over it): a screen loads its sets at entry, so no frame of its play waits for a file.
+constexpr unsigned kMatch = 1u << static_cast<unsigned>(Screen::Match);
+constexpr unsigned kMainMenu = 1u << static_cast<unsigned>(Screen::MainMenu);
+constexpr unsigned kModes = 1u << static_cast<unsigned>(Screen::ModeSelection);
+constexpr unsigned kHelp = 1u << static_cast<unsigned>(Screen::Help);
+constexpr unsigned kIntro = 1u << static_cast<unsigned>(Screen::Intro);
+// Built by the match scene itself at its entry (not loaded ahead: one of the two title
+// pictures is shown).
+constexpr unsigned kMatchScene = 1u << 5;
+// Coin shop, out-of-energy screen, social login: over the menu screens and the match.
+constexpr unsigned kOverlays = kMatch | kMainMenu | kModes;
+// Popups and toasts: over every screen.
+constexpr unsigned kEveryScreen = kOverlays | kHelp | kIntro;
+
 struct PictureGroup {
-  bool preloadForMatch;
+  unsigned screens;
   std::vector<const char*> names;
 };
 const PictureGroup kPlainPictureGroups[] = {
     // match scene
-    {false,
+    {kMatchScene,
      {"ground_patch.png", "game_play_honor.png", "tavrin_game_name.png", "grp_pitch.png",
       "grp_pitchline_down.png", "grp_pitchline_up.png", "bg_grp_pitchline_down.png",
       "bg_grp_pitchline_up.png", "bn_ball_select_2.png", "ball_shadow.png", "ball marker.png",
       "umpier.png"}},
     // match HUD and shot panel
-    {true,
+    {kMatch,
      {"n_hud_1.png", "n_hud_2.png", "n_hud_3.png", "n_bg_over_indicator.png",
       "n_bg_ball_indicator.png", "n_bn_pause.png", "n_bn_pause_2.png", "n_bn_replay.png",
       "n_bn_replay_2.png", "n_btn_score_board.png", "n_btn_score_board_2.png",
-      "img_challange_alert.png", "img_challange_alert_shadow.png", "bg_game_mode.png",
-      "img_coins_label.png", "bg_header.png", "n_bg_runs_combined.png", "n_bg_runs_out.png",
-      "bg_lbl_rect.png", "lbl_wide_ball.png", "n_ch_hud.png"}},
-    // message screens
-    {true,
-     {"n_bg_challenge.png", "icon_umpire.png", "n_btn_tab.png", "n_bg_score_data.png",
-      "n_btn_small.png", "n_btn_small_2.png", "bg_alpha.png", "bg_celeb.png",
-      "bg_color_change.png", "energy_icon.png", "n_bg_ach_pruns.png", "lbl_you_win.png",
-      "lbl_you_lost.png", "lbl_tie.png", "lbl_well_played.png", "img_cric_coins_small.png",
-      "img_cric_coins.png", "n_shield.png", "n_pic_base.png", "n_ach_label.png",
-      "n_text_runs.png", "n_icon_bat_circle.png", "bg_score_board.png",
-      "bg_score_board_title.png", "bg_scorecard_1.png", "bg_scorecard_2.png",
-      "bg_scorecard_3.png", "icon_green_dot.png", "icon_red_dot.png", "icon_bat.png",
-      "icon_ball.png", "icon_4s.png", "icon_6s.png"}},
+      "img_challange_alert.png", "img_challange_alert_shadow.png", "bg_game_mode.png"}},
+    {kOverlays, {"img_coins_label.png"}},
+    {kMatch, {"bg_header.png"}},
+    {kMatch | kMainMenu, {"n_bg_runs_combined.png"}},
+    {kMatch, {"n_bg_runs_out.png", "bg_lbl_rect.png", "lbl_wide_ball.png", "n_ch_hud.png"}},
+    // message screens (the daily bonus of the main menu and the coin shop borrow some)
+    {kMatch, {"n_bg_challenge.png", "icon_umpire.png", "n_btn_tab.png", "n_bg_score_data.png"}},
+    {kEveryScreen, {"n_btn_small.png", "n_btn_small_2.png", "bg_alpha.png"}},
+    {kMatch | kMainMenu, {"bg_celeb.png"}},
+    {kMatch, {"bg_color_change.png"}},
+    {kOverlays, {"energy_icon.png"}},
+    {kMatch,
+     {"n_bg_ach_pruns.png", "lbl_you_win.png", "lbl_you_lost.png", "lbl_tie.png",
+      "lbl_well_played.png", "img_cric_coins_small.png"}},
+    {kOverlays, {"img_cric_coins.png"}},
+    {kMatch,
+     {"n_shield.png", "n_pic_base.png", "n_ach_label.png", "n_text_runs.png",
+      "n_icon_bat_circle.png", "bg_score_board.png", "bg_score_board_title.png",
+      "bg_scorecard_1.png", "bg_scorecard_2.png", "bg_scorecard_3.png", "icon_green_dot.png",
+      "icon_red_dot.png", "icon_bat.png", "icon_ball.png", "icon_4s.png", "icon_6s.png"}},
     // add-ons and extra wicket
-    {true,
+    {kMatch,
      {"bg_item_icon.png", "icon_tick.png", "n_bg_challenge_top.png"}},
-    // no-ball review
-    {true,
-     {"white-line.png", "box-bg_1.png", "box-bg_2.png", "video-icon.png", "text-box.png",
-      "signal_out.png", "signal_not_out.png", "n_nbr_spr_dp1.png", "n_nbr_spr_dp2.png",
+    // no-ball review (its boxes and signs are the out-of-energy screen's too)
+    {kOverlays,
+     {"white-line.png", "box-bg_1.png", "box-bg_2.png", "video-icon.png", "text-box.png"}},
+    {kMatch,
+     {"signal_out.png", "signal_not_out.png", "n_nbr_spr_dp1.png", "n_nbr_spr_dp2.png",
       "icon_umpire_out.png", "icon_umpire_not_out.png", "third_umpire_honor.png",
       "n_nbr_ground.png", "n_nbr_tv.png", "n_nbr_tv_shadow.png"}},
     // spin wheel
-    {true,
+    {kMatch,
      {"sp_event_header.png", "sp_event_wheel.png", "sp_event_wheel_over.png",
       "sp_event_footer.png", "btn_spin.png", "btn_spin_2.png"}},
     // popups, toasts, social
-    {true,
-     {"bg_minipopup.png", "toastpopup.png", "fb/fb_invite_button.png",
-      "fb/fb_invite_button_2.png", "fb/fb_login_button.png", "fb/fb_logout_button.png",
-      "fb/fb_cric_coins.png"}},
-    // main menu
-    {false,
-     {"n_bg_common.jpg", "n_tavrin_logo.png", "start_main_honor.png", "n_bg_coins.png",
-      "n_bg_coins_2.png", "btn_newsboard.png", "btn_newsboard2.png", "btn_settings.png",
+    {kEveryScreen, {"bg_minipopup.png", "toastpopup.png"}},
+    {kOverlays, {"fb/fb_invite_button.png", "fb/fb_invite_button_2.png"}},
+    {kMainMenu, {"fb/fb_login_button.png", "fb/fb_logout_button.png"}},
+    {kOverlays, {"fb/fb_cric_coins.png"}},
+    // main menu (its background is every menu screen's and the out-of-energy screen's)
+    {kOverlays | kHelp, {"n_bg_common.jpg"}},
+    {kMainMenu,
+     {"n_tavrin_logo.png", "start_main_honor.png"}},
+    {kOverlays, {"n_bg_coins.png", "n_bg_coins_2.png"}},
+    {kMainMenu,
+     {"btn_newsboard.png", "btn_newsboard2.png", "btn_settings.png",
       "btn_settings_2.png", "bn_sound_off.png", "bn_sound_on.png", "btn_help.png",
       "btn_help_2.png", "btn_edit_profile.png", "btn_edit_profile_2.png",
       "btn_main_menu.png", "btn_main_menu_2.png", "btn_tournament_1.png",
       "btn_tournament_2.png", "icon_ch_to_friends.png", "icon_quick_play.png",
       "btn_mm_leaderboard_1.png", "btn_mm_leaderboard_2.png", "btn_mm_leaderboard_win.png",
       "n_text_daily_bonus.png", "icon_cal.png"}},
-    // mode selection and out-of-energy screens
-    {true,
-     {"n_bg_top_bar.png", "n_bg_info_common.png", "energy_timer.png", "bg_real_prizes.png",
-      "n_btn_back.png", "n_btn_back_2.png", "btn_lbd_winners.png", "btn_lbd_winners_2.png",
-      "text-bg.png", "big-text-box.png"}},
+    // mode selection and out-of-energy screens (the social login's panel is the info panel)
+    {kOverlays | kHelp, {"n_bg_top_bar.png"}},
+    {kOverlays, {"n_bg_info_common.png", "energy_timer.png"}},
+    {kMatch | kModes, {"bg_real_prizes.png"}},
+    {kEveryScreen, {"n_btn_back.png", "n_btn_back_2.png"}},
+    {kMatch | kModes, {"btn_lbd_winners.png", "btn_lbd_winners_2.png"}},
+    {kOverlays, {"text-bg.png", "big-text-box.png"}},
     // coin shop
-    {true,
+    {kOverlays,
      {"n_bg_inapp.png", "n_img_purchase_coins.png", "n_icon_inapp_bg.png",
       "n_icon_inapp_bg_2.png", "n_btn_close.png", "n_btn_close_2.png"}},
     // help pages
-    {false,
+    {kHelp,
      {"swipe.png"}},
     // intro and boundary animations
-    {true,
+    {kMatch | kIntro,
      {"start_intro_bg.jpg", "flash_light.png", "confetti/confetti.png", "greedy_blank.png"}},
 };
 
@@ -328,47 +353,66 @@ std::vector<std::string> allSounds() {
 
 namespace {
 
-// The plain pictures named by number (all but the match scene's ground and stumps, and the
-// help pages, are match pictures too).
-void addNumberedPictures(std::vector<std::string>& out, bool matchOnly) {
-  if (!matchOnly) {
+// The plain pictures named by number, with the screens that can show them (all of them
+// when `screens` is ~0u: the asset pack).
+void addNumberedPictures(std::vector<std::string>& out, unsigned screens) {
+  const auto shownOn = [screens](unsigned mask) { return (screens & mask) != 0; };
+  if (shownOn(kMatchScene)) {
     for (int v = 1; v <= 2; ++v) out.push_back(groundTexture(v));
     for (int b = 0; b <= 1; ++b) out.push_back(stumps(b));
   }
-  for (int s : {1, 2, 3}) out.push_back(numbersStrip(s));
-  for (int a = 0; a <= 2; ++a) out.push_back(addonIcon(a));
-  for (int k : {1, 2, 5, 6}) out.push_back(wheelSegmentImage(k));  // kind 3 is the coins
-  for (int i = 0; i < kBatsmanPictureCount; ++i) out.push_back(batsmanPicture(i));
-  for (int v = 0; v <= 2; ++v) out.push_back(fbPowerupPicture(v));
-  for (int t : {0, 2, 4, 6, 7}) out.push_back(coinPackIcon(t));
-  for (int s = 0; s < kSideCount; ++s) out.push_back(sideFlag(s));
-  if (!matchOnly)
+  if (shownOn(kMatch)) {
+    for (int s : {1, 2, 3}) out.push_back(numbersStrip(s));
+    for (int a = 0; a <= 2; ++a) out.push_back(addonIcon(a));
+    for (int k : {1, 2, 5, 6}) out.push_back(wheelSegmentImage(k));  // kind 3 is the coins
+    for (int i = 0; i < kBatsmanPictureCount; ++i) out.push_back(batsmanPicture(i));
+  }
+  if (shownOn(kOverlays)) {
+    for (int v = 0; v <= 2; ++v) out.push_back(fbPowerupPicture(v));
+    for (int t : {0, 2, 4, 6, 7}) out.push_back(coinPackIcon(t));
+  }
+  if (shownOn(kMatch)) {
+    for (int s = 0; s < kSideCount; ++s) out.push_back(sideFlag(s));
+  }
+  if (shownOn(kHelp))
     for (int p = 0; p < kHelpPageCount; ++p) out.push_back(helpPicture(p));
-  for (int type : {1, 2, 3})
-    for (const std::string& f : textAnimationFiles(type)) out.push_back(f);
-  for (int place = 0; place < 3; ++place)
-    for (int n = 1; n <= kCheerleaderFrames; ++n) out.push_back(cheerleaderFrame(place, n));
-  for (int i = 1; i <= kBubblePictureCount; ++i) out.push_back(bubblePicture(i));
-  for (int n = 1; n <= kBubbleBurstFrames; ++n) out.push_back(bubbleBurstFrame(n));
+  if (shownOn(kMatch))
+    for (int type : {1, 2, 3})
+      for (const std::string& f : textAnimationFiles(type)) out.push_back(f);
+  if (shownOn(kMatch | kIntro)) {
+    for (int place = 0; place < 3; ++place)
+      for (int n = 1; n <= kCheerleaderFrames; ++n) out.push_back(cheerleaderFrame(place, n));
+  }
+  if (shownOn(kMainMenu | kModes | kMatch)) {
+    // The offer-wall bubble of the screens built on the menu base layer.
+    for (int i = 1; i <= kBubblePictureCount; ++i) out.push_back(bubblePicture(i));
+    for (int n = 1; n <= kBubbleBurstFrames; ++n) out.push_back(bubbleBurstFrame(n));
+  }
+}
+
+std::vector<std::string> picturesShownOn(unsigned screens) {
+  std::vector<std::string> out;
+  std::set<std::string> seen;
+  for (const PictureGroup& group : kPlainPictureGroups)
+    if (group.screens & screens)
+      for (const char* name : group.names)
+        if (seen.insert(name).second) out.push_back(name);
+  std::vector<std::string> numbered;
+  addNumberedPictures(numbered, screens);
+  for (std::string& name : numbered)
+    if (seen.insert(name).second) out.push_back(std::move(name));
+  return out;
 }
 
 }  // namespace
 
-std::vector<std::string> allPlainPictures() {
-  std::vector<std::string> out;
-  for (const PictureGroup& group : kPlainPictureGroups)
-    out.insert(out.end(), group.names.begin(), group.names.end());
-  addNumberedPictures(out, false);
-  return out;
+std::vector<std::string> allPlainPictures() { return picturesShownOn(~0u); }
+
+std::vector<std::string> screenPictures(Screen screen) {
+  return picturesShownOn(1u << static_cast<unsigned>(screen));
 }
 
-std::vector<std::string> matchOverlayPictures() {
-  std::vector<std::string> out;
-  for (const PictureGroup& group : kPlainPictureGroups)
-    if (group.preloadForMatch) out.insert(out.end(), group.names.begin(), group.names.end());
-  addNumberedPictures(out, true);
-  return out;
-}
+std::vector<std::string> matchOverlayPictures() { return screenPictures(Screen::Match); }
 
 std::vector<std::string> allSheetFrames() {
   std::vector<std::string> out;

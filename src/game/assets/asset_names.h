@@ -167,9 +167,14 @@ std::vector<std::string> allSounds();
 
 /// Every plain picture the game loads by file name (no sheet frames, no banners).
 std::vector<std::string> allPlainPictures();
-/// The plain pictures a running match can show beyond the scene it builds at entry (HUD,
-/// message screens and their backdrops, overlays, captions, the boundary intro): the match
-/// loads them at its entry so that play never waits for a file.
+/// The screens that load the pictures they can show at their entry.
+enum class Screen { Match, MainMenu, ModeSelection, Help, Intro };
+/// The plain pictures `screen` can show beyond the ones it builds at entry (for the match:
+/// HUD, message screens and their backdrops, overlays, captions, the boundary intro; for a
+/// menu: its buttons, panels and the overlays that open over it). The screen loads them at
+/// its entry so that its play never waits for a file. No name twice.
+std::vector<std::string> screenPictures(Screen screen);
+/// screenPictures(Screen::Match).
 std::vector<std::string> matchOverlayPictures();
 /// Every frame the game asks the match sheets for.
 std::vector<std::string> allSheetFrames();

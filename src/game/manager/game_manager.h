@@ -35,6 +35,10 @@
 #include "engine/types.h"
 #include "game/manager/store_keys.h"
 
+namespace assets {
+enum class Screen;
+}
+
 namespace engine {
 class Node;
 class Scene;
@@ -360,6 +364,11 @@ class GameManager : public engine::Ref {
   /// Decodes the effects of a match (hit, boundaries, wicket, run-up, coins), so that
   /// no ball waits for a sound file.
   void preloadMatchEffects();
+  /// Loads every picture `screen` can show (assets::screenPictures), then lets go of the
+  /// cached pictures that nothing shows now and `screen` cannot show (a screen left behind:
+  /// reloaded at the entry of a screen that shows them). A screen calls it at its entry, so
+  /// that its play never waits for a file and the screens before it do not stay in memory.
+  static void loadScreenPictures(assets::Screen screen);
   /// Each does nothing while isSoundOn is false, except stopping the music.
   void playEffect(const std::string& file, bool loop);
   /// Replaces any music playing.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/director.h"
+#include "engine/texture_cache.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
 #include "engine/notification_center.h"
@@ -16,6 +17,7 @@
 #include "host/advertising_kit.h"
 #include "host/analytics.h"
 #include "host/host_calls.h"
+#include "game/assets/asset_names.h"
 #include "game/manager/game_manager.h"
 #include "game/match/game_layer_cric.h"
 #include "game/menus/game_settings_layer.h"
@@ -233,4 +235,16 @@ void GameManager::showStoreNotice() {
   showAlert(running, m_storeNotice, true);
   m_storeNotice.clear();
   m_storeNoticeShown = true;
+}
+
+void GameManager::loadScreenPictures(assets::Screen screen) {
+  engine::TextureCache& cache = engine::TextureCache::shared();
+  const std::vector<std::string> pictures = assets::screenPictures(screen);
+  std::vector<engine::RefPtr<engine::Texture2D>> shown;
+  for (const std::string& picture : pictures)
+    if (engine::Texture2D* texture = cache.getTextureForKey(picture)) shown.emplace_back(texture);
+  // Held here, this screen's pictures are not unused: only the others' go, before the new
+  // ones are decoded (so the two screens' sets are never in memory at once).
+  cache.removeUnusedTextures();
+  for (const std::string& picture : pictures) cache.addImage(picture);
 }

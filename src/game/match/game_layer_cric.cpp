@@ -30,10 +30,9 @@ GameLayer_Cric::GameLayer_Cric() {
   m_release2D = Point2D{};
   m_camera.matrix.Identity();
   m_camera2.matrix.Identity();
-  loadMatchSheets();
   // Everything play can show is decoded now, at entry: a decode in play is a visible stall.
-  for (const std::string& picture : assets::matchOverlayPictures())
-    engine::TextureCache::shared().addImage(picture);
+  GameManager::loadScreenPictures(assets::Screen::Match);
+  loadMatchSheets();
   if (GameManager* g = GameManager::m_mySingleton) g->preloadMatchEffects();
   addObservers();
 }

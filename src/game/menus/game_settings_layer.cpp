@@ -12,6 +12,7 @@
 #include "engine/notification_center.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
+#include "game/assets/asset_names.h"
 #include "game/manager/game_manager.h"
 #include "game/match/match_codes.h"
 #include "game/menus/screen_parts.h"
@@ -51,6 +52,7 @@ GameSettingsLayer::~GameSettingsLayer() {
 
 bool GameSettingsLayer::init() {
   if (!BaseLayer::init()) return false;
+  GameManager::loadScreenPictures(assets::Screen::ModeSelection);
   gm()->checkMyDateTime();
   isCoinPurchaseOn = false;
   buildScreen();

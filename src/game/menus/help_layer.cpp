@@ -90,6 +90,7 @@ bool HelpLayer::init() {
   setKeypadEnabled(true);
   if (!engine::Layer::init()) return false;
   setTouchEnabled(true);
+  GameManager::loadScreenPictures(assets::Screen::Help);
   GameManager* g = gm();
   const float W = g->frameSize.width;
 

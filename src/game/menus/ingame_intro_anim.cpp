@@ -43,6 +43,9 @@ constexpr int kFlashMin = 2, kFlashMax = 6;
 engine::Scene* IngameIntroAnim::scene(int type) {
   engine::Scene* scene = engine::Scene::create();
   if (!scene) return nullptr;
+  // The screen before a match (the match's boundary animations are made within the match,
+  // which has loaded their pictures itself).
+  GameManager::loadScreenPictures(assets::Screen::Intro);
   if (IngameIntroAnim* layer = create(type)) scene->addChild(layer);
   return scene;
 }

@@ -5,6 +5,7 @@
 
 #include "engine/actions_instant.h"
 #include "engine/actions_interval.h"
+#include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/label.h"
 #include "engine/log.h"
@@ -13,6 +14,7 @@
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "engine/text_object.h"
+#include "game/assets/asset_names.h"
 #include "game/manager/game_manager.h"
 #include "game/menus/bubble_component.h"
 #include "game/menus/popup_layer.h"
@@ -67,6 +69,13 @@ MainMenuLayer::~MainMenuLayer() {
 
 bool MainMenuLayer::init() {
   if (!BaseLayer::init()) return false;
+  // The application's first screen shows its first frame with what it builds, and loads the
+  // pictures of what can open over it (shop, popups, out-of-energy screen) right after: at
+  // start-up, the first frame waits for nothing else. Later entries load everything now.
+  if (engine::Director::shared().getRunningScene())
+    GameManager::loadScreenPictures(assets::Screen::MainMenu);
+  else
+    m_framesBeforeLoading = 1;
   isCoinPurchaseOn = false;
   setKeypadEnabled(true);
   setTouchEnabled(true);
@@ -252,6 +261,8 @@ void MainMenuLayer::enableSoundToggle(bool on) {
 }
 
 void MainMenuLayer::update(float) {
+  if (m_framesBeforeLoading >= 0 && m_framesBeforeLoading-- == 0)
+    GameManager::loadScreenPictures(assets::Screen::MainMenu);
   if (gm()->isCoinsUpdated) {
     gm()->isCoinsUpdated = false;
     callUpdateCoinsLabel(2);

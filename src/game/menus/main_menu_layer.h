@@ -164,4 +164,8 @@ class MainMenuLayer : public BaseLayer {
   /// A pop-up of the menu: title, text, two buttons, added under `tag`; the menu rests.
   void openPopup(int tag, const char* title, const char* text, const char* first,
                  const char* second, void (MainMenuLayer::*answer)(engine::Node*));
+
+  /// Updates before the rest of the screen's pictures load: 1 while the first frame of the
+  /// application is being made (it draws only what the menu built), then 0; -1 once loaded.
+  int m_framesBeforeLoading = -1;
 };
