@@ -18,14 +18,14 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <spawn.h>
-#include <sys/resource.h>
-#include <fcntl.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -227,7 +227,8 @@ BENCHMARK(BM_DrawnMatchFrameVsOpaqueCopy)->Iterations(3)->Unit(benchmark::kMilli
 
 // ---- whole runs ---------------------------------------------------------------------------------
 
-// Runs the executable with `args`; its wall time in seconds and peak resident memory in KB.
+// Runs the executable with `args`; its wall time in seconds and peak resident memory in KB,
+// both as the probe measured them (see bench/probe/peak_rss.cpp for why not directly).
 struct ProcessRun {
   double seconds = 0;
   long maxRssKb = 0;
@@ -236,27 +237,22 @@ struct ProcessRun {
 
 ProcessRun runExecutable(std::vector<std::string> args) {
   ProcessRun out;
+  const std::filesystem::path report = scratchDir("probe") / "report.txt";
+  std::filesystem::create_directories(report.parent_path());
+  std::filesystem::remove(report);
+  std::vector<std::string> all = {TC_PEAK_RSS_EXE, report.string(), TC_RUNNER_EXE};
+  all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
-  std::string exe = TC_RUNNER_EXE;
-  argv.push_back(exe.data());
-  for (std::string& a : args) argv.push_back(a.data());
+  for (std::string& a : all) argv.push_back(a.data());
   argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  const Clock::time_point t0 = Clock::now();
   pid_t pid = 0;
-  if (posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
-    int status = 0;
-    struct rusage usage {};
-    if (wait4(pid, &status, 0, &usage) == pid) {
-      out.seconds = msSince(t0) / 1e3;
-      out.maxRssKb = usage.ru_maxrss;
-      out.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return out;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return out;
+  if (std::FILE* f = std::fopen(report.c_str(), "r")) {
+    if (std::fscanf(f, "%ld %lf %d", &out.maxRssKb, &out.seconds, &out.status) != 3) out = {};
+    std::fclose(f);
   }
-  posix_spawn_file_actions_destroy(&actions);
   return out;
 }
 
@@ -319,8 +315,16 @@ void BM_SimulationVsRealTime(benchmark::State& state) {
 }
 BENCHMARK(BM_SimulationVsRealTime)->Arg(600)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// CPU time of the calling thread in milliseconds: on a loaded machine the wall time of a
+// short run mostly measures the wait for a core.
+double threadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 void BM_StartupToFirstMenuFrame(benchmark::State& state) {
-  double inProcess = 0, process = 0;
+  double inProcess = 0, inProcessCpu = 0, process = 0;
   for (auto _ : state) {
     desktop::RunnerOptions options;
     options.headless = true;
@@ -328,14 +332,19 @@ void BM_StartupToFirstMenuFrame(benchmark::State& state) {
     std::filesystem::remove_all(scratchDir("startup"));
     desktop::RunnerHooks hooks;
     const Clock::time_point t0 = Clock::now();
-    double ms = 0;
+    const double cpu0 = threadCpuMs();
+    double ms = 0, cpuMs = 0;
     hooks.afterFrame = [&](desktop::RunContext& c) {
-      if (c.frame == 1) ms = msSince(t0);
+      if (c.frame == 1) {
+        ms = msSince(t0);
+        cpuMs = threadCpuMs() - cpu0;
+      }
       c.stopRequested = true;
     };
     options.frames = 1;
     desktop::runGame(options, hooks);
     inProcess += ms;
+    inProcessCpu += cpuMs;
     std::vector<std::string> args = {"--headless", "--frames", "1", "--data-dir",
                                      scratchDir("startup_process").string()};
     std::filesystem::remove_all(scratchDir("startup_process"));
@@ -343,6 +352,7 @@ void BM_StartupToFirstMenuFrame(benchmark::State& state) {
   }
   const double iters = static_cast<double>(state.iterations());
   state.counters["in_process_ms"] = inProcess / iters;
+  state.counters["in_process_cpu_ms"] = inProcessCpu / iters;
   state.counters["whole_process_ms"] = process / iters;
 }
 BENCHMARK(BM_StartupToFirstMenuFrame)->Iterations(5)->Unit(benchmark::kMillisecond);
