@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 #include <fstream>
-#include <iterator>
 
 #include "engine_internal/image_support.h"
 
@@ -35,10 +34,13 @@ TTF_Font* FontCache::open(const std::string& path, int pixelSize) {
   const bool freshRead = file == m_files.end();
   if (freshRead) {
     if (!render_support::fileExists(path)) return nullptr;
-    std::ifstream in(path, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) return nullptr;
-    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) return nullptr;
+    // One read of the whole file (a byte-by-byte stream read cost more than opening the font).
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    if (size <= 0 || size > static_cast<std::streamoff>(INT_MAX)) return nullptr;
+    std::vector<char> bytes(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (!in.read(bytes.data(), size)) return nullptr;
     file = m_files.emplace(path, std::move(bytes)).first;
   }
   SDL_RWops* rw = SDL_RWFromConstMem(file->second.data(), static_cast<int>(file->second.size()));

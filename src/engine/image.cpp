@@ -3,6 +3,8 @@
 #include <SDL_image.h>
 
 #include <climits>
+#include <cstdio>
+#include <cstring>
 
 #include "engine_internal/image_support.h"
 
@@ -31,6 +33,11 @@ static SurfacePtr decodeFrom(SDL_RWops* rw, const std::string& label) {
     logLine("image: cannot decode '%s': %s", label.c_str(), IMG_GetError());
     return nullptr;
   }
+  // Most pictures decode straight into the layout wanted: no copy for those.
+  if (decoded->format->format == kRgbaPixelFormat) {
+    SDL_SetSurfaceBlendMode(decoded.get(), SDL_BLENDMODE_BLEND);
+    return decoded;
+  }
   SurfacePtr rgba = convertToRgba(decoded.get());
   if (!rgba) logLine("image: cannot convert '%s' to RGBA: %s", label.c_str(), SDL_GetError());
   return rgba;
@@ -42,6 +49,71 @@ SurfacePtr decodeImageFile(const std::string& path) {
     return nullptr;
   }
   return decodeFrom(SDL_RWFromFile(path.c_str(), "rb"), path);
+}
+
+namespace {
+
+unsigned bigEndian(const unsigned char* p, int bytes) {
+  unsigned v = 0;
+  for (int i = 0; i < bytes; ++i) v = (v << 8) | p[i];
+  return v;
+}
+
+// Width and height from a PNG's header chunk (the first one after the signature).
+bool pngSize(std::FILE* f, int& width, int& height) {
+  unsigned char head[24];
+  static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (std::fread(head, 1, sizeof head, f) != sizeof head) return false;
+  if (std::memcmp(head, kSignature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) return false;
+  width = static_cast<int>(bigEndian(head + 16, 4));
+  height = static_cast<int>(bigEndian(head + 20, 4));
+  return true;
+}
+
+// Width and height from a JPEG's start-of-frame segment, walking the segments before it.
+bool jpegSize(std::FILE* f, int& width, int& height) {
+  unsigned char b[2];
+  if (std::fread(b, 1, 2, f) != 2 || b[0] != 0xFF || b[1] != 0xD8) return false;
+  for (int segments = 0; segments < 1024; ++segments) {
+    int c = std::fgetc(f);
+    if (c != 0xFF) return false;
+    while (c == 0xFF) c = std::fgetc(f);  // fill bytes
+    if (c == EOF) return false;
+    if (c == 0x01 || (c >= 0xD0 && c <= 0xD7)) continue;  // markers without a length
+    unsigned char len[2];
+    if (std::fread(len, 1, 2, f) != 2) return false;
+    const unsigned length = bigEndian(len, 2);
+    if (length < 2) return false;
+    const bool startOfFrame = c >= 0xC0 && c <= 0xCF && c != 0xC4 && c != 0xC8 && c != 0xCC;
+    if (startOfFrame) {
+      unsigned char sof[5];
+      if (length < 7 || std::fread(sof, 1, 5, f) != 5) return false;
+      height = static_cast<int>(bigEndian(sof + 1, 2));
+      width = static_cast<int>(bigEndian(sof + 3, 2));
+      return true;
+    }
+    if (c == 0xD9 || c == 0xDA) return false;  // end of image or scan data before any frame
+    if (std::fseek(f, static_cast<long>(length) - 2, SEEK_CUR) != 0) return false;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool readImageSize(const std::string& path, int& width, int& height) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  int w = 0, h = 0;
+  bool ok = pngSize(f, w, h);
+  if (!ok) {
+    std::rewind(f);
+    ok = jpegSize(f, w, h);
+  }
+  std::fclose(f);
+  if (!ok || w < 1 || h < 1) return false;
+  width = w;
+  height = h;
+  return true;
 }
 
 SurfacePtr decodeImageMemory(const void* data, std::size_t size, const std::string& label) {

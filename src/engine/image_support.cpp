@@ -38,6 +38,11 @@ float contentScaleFactor() {
   return factor > 0 ? factor : 1.0f;
 }
 
+bool picturesDrawnOnRequest() {
+  Director* director = Director::instanceIfAlive();
+  return director && !director->isDrawingEnabled();
+}
+
 float screenPixelsPerPoint() {
   Director* director = Director::instanceIfAlive();
   View* view = director ? director->getView() : nullptr;

@@ -78,8 +78,8 @@ RefPtr<Texture2D> TexturePixels::createOwned(SurfacePtr surface, float pixelsPer
   return handle;
 }
 
-Texture2D* TexturePixels::createDeferred(int width, int height, float pixelsPerPoint,
-                                         std::function<SurfacePtr()> makePixels) {
+Texture2D* TexturePixels::makeDeferred(int width, int height, float pixelsPerPoint,
+                                       std::function<SurfacePtr()> makePixels) {
   if (width < 1 || height < 1 || !makePixels) return nullptr;
   Texture2D* texture = makeTexture();
   if (!texture) return nullptr;
@@ -87,8 +87,23 @@ Texture2D* TexturePixels::createDeferred(int width, int height, float pixelsPerP
   texture->m_height = height;
   texture->m_pixels->makePixels = std::move(makePixels);
   finish(*texture, pixelsPerPoint);
-  texture->autorelease();
   return texture;
+}
+
+Texture2D* TexturePixels::createDeferred(int width, int height, float pixelsPerPoint,
+                                         std::function<SurfacePtr()> makePixels) {
+  Texture2D* texture = makeDeferred(width, height, pixelsPerPoint, std::move(makePixels));
+  if (texture) texture->autorelease();
+  return texture;
+}
+
+RefPtr<Texture2D> TexturePixels::createDeferredOwned(int width, int height, float pixelsPerPoint,
+                                                     std::function<SurfacePtr()> makePixels) {
+  Texture2D* texture = makeDeferred(width, height, pixelsPerPoint, std::move(makePixels));
+  if (!texture) return nullptr;
+  RefPtr<Texture2D> handle(texture);
+  texture->release();
+  return handle;
 }
 
 Texture2D* Texture2D::createWithFile(const std::string& path) {

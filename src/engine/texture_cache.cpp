@@ -26,15 +26,29 @@ Texture2D* TextureCache::addImage(const std::string& name) {
   std::string path = render_support::resolveAssetPath(name);
   auto it = m_textures.find(path);
   if (it != m_textures.end()) return it->second.get();
-  ++m_decodes;
-  if (m_decodeObserver) m_decodeObserver(path);
-  SurfacePtr surface = decodeImageFile(path);  // logs the failure itself
-  if (!surface) return nullptr;
-  RefPtr<Texture2D> texture = TexturePixels::createOwned(std::move(surface), 0.0f);
+  RefPtr<Texture2D> texture;
+  int width = 0, height = 0;
+  if (render_support::picturesDrawnOnRequest() && render_support::fileExists(path) &&
+      readImageSize(path, width, height)) {
+    // Nothing may ever draw it: its size now, its pixels (the decode) when first drawn.
+    texture = TexturePixels::createDeferredOwned(width, height, 0.0f, [this, path] {
+      noteDecode(path);
+      return decodeImageFile(path);  // logs the failure itself
+    });
+  } else {
+    noteDecode(path);
+    if (SurfacePtr surface = decodeImageFile(path))  // logs the failure itself
+      texture = TexturePixels::createOwned(std::move(surface), 0.0f);
+  }
   if (!texture) return nullptr;
   texture->setPath(path);
   m_textures[path] = texture;
   return texture.get();
+}
+
+void TextureCache::noteDecode(const std::string& path) {
+  ++m_decodes;
+  if (m_decodeObserver) m_decodeObserver(path);
 }
 
 void TextureCache::addTexture(const std::string& key, Texture2D* texture) {

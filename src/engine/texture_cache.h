@@ -41,8 +41,10 @@ class TextureCache {
   /// Number of cached textures.
   std::size_t size() const { return m_textures.size(); }
 
-  /// Image files addImage has decoded since the process started (a decode reads and unpacks
-  /// a file: a frame that makes one stalls, so screens load theirs at entry).
+  /// Image files decoded since the process started (a decode reads and unpacks a file: a
+  /// frame that makes one stalls, so screens load theirs at entry). While frames are drawn
+  /// only on request, addImage reads a picture's size and its pixels are decoded (and
+  /// counted) when it is first drawn.
   std::size_t getDecodeCount() const { return m_decodes; }
   /// Called with the resolved path of every file addImage decodes from now on (empty: none).
   void setDecodeObserver(std::function<void(const std::string& path)> observer) {
@@ -51,6 +53,8 @@ class TextureCache {
 
  private:
   std::map<std::string, RefPtr<Texture2D>>::const_iterator findKey(const std::string& name) const;
+  /// Counts a decode of the file at `path` and reports it to the observer.
+  void noteDecode(const std::string& path);
 
   std::map<std::string, RefPtr<Texture2D>> m_textures;
   std::size_t m_decodes = 0;

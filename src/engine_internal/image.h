@@ -29,6 +29,10 @@ inline constexpr Uint32 kRgbaPixelFormat = SDL_PIXELFORMAT_RGBA32;
 /// missing or will not decode.
 SurfacePtr decodeImageFile(const std::string& path);
 
+/// The pixel size of the PNG or JPEG file at `path`, read from its header alone (no pixels
+/// are decoded). False for other formats and for files whose header cannot be read.
+bool readImageSize(const std::string& path, int& width, int& height);
+
 /// Decodes an image held in memory (`data` is only read; `label` names it in the log line
 /// on failure). Null for no data or more than INT_MAX bytes.
 SurfacePtr decodeImageMemory(const void* data, std::size_t size, const std::string& label);

@@ -42,6 +42,10 @@ bool fileExists(const std::string& path);
 /// scale factor; 1 when no director exists).
 float contentScaleFactor();
 
+/// True when frames are drawn only when asked for (a headless run that draws the pictures it
+/// looks at): pictures then load their size at once and their pixels when first drawn.
+bool picturesDrawnOnRequest();
+
 /// Screen pixels per design point, used to render text sharply (1 when no view exists).
 float screenPixelsPerPoint();
 

@@ -36,6 +36,9 @@ struct TexturePixels {
   /// leaves the texture empty). Autoreleased; null when a size is < 1 or `makePixels` empty.
   static Texture2D* createDeferred(int width, int height, float pixelsPerPoint,
                                    std::function<SurfacePtr()> makePixels);
+  /// Like createDeferred, but the returned handle is the only owner (see createOwned).
+  static RefPtr<Texture2D> createDeferredOwned(int width, int height, float pixelsPerPoint,
+                                               std::function<SurfacePtr()> makePixels);
 
   /// The pixels of `texture` (RGBA, straight alpha; deferred ones are made now), or null once
   /// a file picture has been uploaded (the renderer holds them then). Owned by the texture.
@@ -58,6 +61,9 @@ struct TexturePixels {
   static Texture2D* makeTexture();
   /// A new texture (one reference, the caller's) over `surface`; null when it cannot be adopted.
   static Texture2D* makeWithSurface(SurfacePtr surface, float pixelsPerPoint);
+  /// A new texture (one reference, the caller's) of deferred pixels; null on bad arguments.
+  static Texture2D* makeDeferred(int width, int height, float pixelsPerPoint,
+                                 std::function<SurfacePtr()> makePixels);
   /// Sets the scale (<= 0: the content scale factor now) and counts the texture as live.
   static void finish(Texture2D& texture, float pixelsPerPoint);
   /// Takes `source` as the pixels of `texture` (converted to RGBA when needed); false when it cannot.

@@ -1,10 +1,12 @@
 #include "engine/texture.h"
 
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine_internal/image.h"
 #include "engine_internal/texture_pixels.h"
@@ -248,6 +250,83 @@ TEST_F(TextureTest, DeferredPixelsAreMadeOnceWhenFirstNeeded) {
   RefPtr<Texture2D> wrong = TexturePixels::createDeferred(3, 2, 1, [] { return engine::createRgbaSurface(5, 5); });
   EXPECT_EQ(engine::TexturePixels::surfaceOf(*wrong), nullptr);
   EXPECT_EQ(TexturePixels::createDeferred(0, 2, 1, [] { return engine::createRgbaSurface(1, 1); }), nullptr);
+}
+
+// Header sizes without decoding: PNG and JPEG; anything else (or a broken header) says no.
+TEST_F(TextureTest, APicturesSizeIsReadFromItsHeaderAlone) {
+  const std::string png = rtest::writeSolidPng("sized.png", 7, 3, Color4B(1, 2, 3, 255));
+  engine::SurfacePtr pixels = engine::createRgbaSurface(9, 5);
+  const std::string jpeg = rtest::dataPath("sized.jpg");
+  ASSERT_EQ(IMG_SaveJPG(pixels.get(), jpeg.c_str(), 80), 0) << IMG_GetError();
+  const std::string bmp = rtest::dataPath("sized.bmp");
+  ASSERT_EQ(SDL_SaveBMP(pixels.get(), bmp.c_str()), 0);
+  struct Case {
+    const char* what;
+    std::string path;
+    bool known;
+    int w, h;
+  };
+  const Case cases[] = {
+      {"png", png, true, 7, 3},
+      {"jpeg", jpeg, true, 9, 5},
+      {"bmp: no header read, decoded instead", bmp, false, 0, 0},
+      {"png cut inside its header", rtest::writeText("cut.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0", 18)), false, 0, 0},
+      {"jpeg without a frame", rtest::writeText("noframe.jpg", std::string("\xff\xd8\xff\xd9", 4)), false, 0, 0},
+      {"garbage", rtest::writeText("garbage2.png", "not a picture"), false, 0, 0},
+      {"missing", rtest::dataPath("no_such.png"), false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int w = -1, h = -1;
+    EXPECT_EQ(engine::readImageSize(c.path, w, h), c.known);
+    if (c.known) {
+      EXPECT_EQ(w, c.w);
+      EXPECT_EQ(h, c.h);
+    }
+  }
+}
+
+// A headless run that draws only the frames asked for never needs most pixels: the cache then
+// reads a picture's size at once and decodes it (counted, reported) at its first draw, which
+// shows the same picture. A picture whose header it cannot read is decoded at once.
+TEST_F(TextureTest, WithDrawingOnRequestAPictureIsDecodedWhenFirstDrawn) {
+  const std::string png = rtest::writePng("later.png", 4, 2, [](int x, int) {
+    return x < 2 ? Color4B(200, 10, 10, 255) : Color4B(10, 10, 200, 255);
+  });
+  engine::SurfacePtr pixels = engine::createRgbaSurface(2, 2);
+  const std::string bmp = rtest::dataPath("now.bmp");
+  ASSERT_EQ(SDL_SaveBMP(pixels.get(), bmp.c_str()), 0);
+  rtest::Stage stage(4, 2);
+  engine::Director::shared().setDrawingEnabled(false);
+  std::vector<std::string> decoded;
+  TextureCache::shared().setDecodeObserver([&](const std::string& p) { decoded.push_back(p); });
+  const std::size_t before = TextureCache::shared().getDecodeCount();
+
+  Texture2D* texture = TextureCache::shared().addImage(png);
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(texture->getContentSizeInPixels(), engine::Size(4, 2));
+  EXPECT_EQ(TextureCache::shared().getDecodeCount(), before) << "only the size was read";
+  ASSERT_NE(TextureCache::shared().addImage(bmp), nullptr);
+  EXPECT_EQ(decoded, std::vector<std::string>{bmp}) << "no header to read: decoded at once";
+
+  engine::Sprite* sprite = engine::Sprite::create(png);
+  ASSERT_NE(sprite, nullptr);
+  sprite->setPosition(2, 1);
+  stage.scene()->addChild(sprite);
+  stage.frame();
+  EXPECT_EQ(decoded.size(), 1u) << "a frame not drawn decodes nothing";
+  engine::Director::shared().requestDraw();
+  stage.frame();
+  EXPECT_EQ(decoded, (std::vector<std::string>{bmp, png}));
+  EXPECT_EQ(TextureCache::shared().getDecodeCount(), before + 2);
+  EXPECT_EQ(stage.at(0, 0), Color4B(200, 10, 10, 255));
+  EXPECT_EQ(stage.at(3, 1), Color4B(10, 10, 200, 255));
+  EXPECT_TRUE(texture->isOpaque());
+  engine::Director::shared().requestDraw();
+  stage.frame();
+  EXPECT_EQ(decoded.size(), 2u) << "decoded once";
+  TextureCache::shared().setDecodeObserver(nullptr);
+  engine::Director::shared().setDrawingEnabled(true);
 }
 
 }  // namespace
