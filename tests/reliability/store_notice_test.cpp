@@ -1,6 +1,7 @@
 // The player is told, once, in a toast on the screen, when the game cannot save during play:
-// the toast reads the plain reason, further failed commits and a recovery show nothing more,
-// and what was played while saving failed reaches the file once the fault clears.
+// the toast reads the plain reason, whole within its box; further failed commits and a
+// recovery show nothing more; what was played while saving failed reaches the file once the
+// fault clears.
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
@@ -80,7 +81,15 @@ TEST_P(StoreNoticeTest, FailingCommitsDuringPlayAreToldOnceAndNothingIsLost) {
   // every commit of it fails, and is retried.
   ASSERT_TRUE(tapNode(menu->settingsToggle));
   step(2);  // the failed commit is noticed; the toast is built on the next frame
-  EXPECT_EQ(toastsReading(c.message).size(), 1u);
+  const std::vector<const engine::Label*> shownNow = toastsReading(c.message);
+  ASSERT_EQ(shownNow.size(), 1u);
+  {
+    // Readable whole: its lines fit the toast's text box (none cut off at the edges).
+    const engine::Label* l = shownNow[0];
+    engine::Label* lines = engine::Label::create(l->getString(), l->getFontName(), l->getFontSize(),
+                                                 engine::Size(l->getDimensions().width, 0));
+    EXPECT_LE(lines->getContentSize().height, l->getDimensions().height);
+  }
   savePictureIfAsked(std::string("store_notice_") + c.name);
   std::size_t toasts = 1;
   for (int round = 0; round < 3; ++round) {

@@ -340,6 +340,9 @@ class GameManager : public engine::Ref {
   /// Builds the toast now: slides in at the bottom, holds 2 s, slides out; then leaves
   /// `node` (autoRemove) or stays hidden under tag 786.
   void drawAlert(engine::Node* node, const AlertData& data);
+  /// The toast's font size for `message` in `textBox`: 22 scaled, less for a message whose
+  /// lines would not fit the box (never below 11 scaled).
+  float toastFontSize(const std::string& message, engine::Size textBox);
   /// A shadowed title centred on `node`: 0.35 of its height tall, at its middle.
   void addTitleToNode(engine::Node* node, const std::string& text, engine::Color3B color);
   /// As addTitleToNode with the font size given.

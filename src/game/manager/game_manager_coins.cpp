@@ -1,5 +1,6 @@
 // Coins, toasts, titles, the invite button, sponsor video banners and sound: the
 // small GameManager services every screen shares.
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -79,6 +80,18 @@ void GameManager::showAlert(engine::Node* node, const std::string& message, bool
   }));
 }
 
+float GameManager::toastFontSize(const std::string& message, engine::Size textBox) {
+  // A message taller than the box would be cut off at its edges (long texts: the store's
+  // trouble, the host's invite answers): its size comes down until the lines fit.
+  const float smallest = getScaledY(11);
+  float size = getScaledY(22);
+  while (size > smallest &&
+         engine::Label::create(message, kFont, size, engine::Size(textBox.width, 0))->getContentSize().height >
+             textBox.height)
+    size = std::max(smallest, size * 0.9f);
+  return size;
+}
+
 void GameManager::drawAlert(engine::Node* node, const AlertData& data) {
   if (!node) return;
   engine::Sprite* toast = engine::Sprite::create("toastpopup.png");
@@ -88,9 +101,9 @@ void GameManager::drawAlert(engine::Node* node, const AlertData& data) {
   toast->setPosition(shown);
   node->addChild(toast, kToastZ);
 
-  engine::Label* text = engine::Label::create(
-      data.message, kFont, getScaledY(22), engine::Size(0.4f * box.width, 0.8f * box.height),
-      engine::TextHAlignment::Left, engine::TextVAlignment::Center);
+  const engine::Size textBox(0.4f * box.width, 0.8f * box.height);
+  engine::Label* text = engine::Label::create(data.message, kFont, toastFontSize(data.message, textBox), textBox,
+                                              engine::TextHAlignment::Left, engine::TextVAlignment::Center);
   text->setPosition(0.6f * box.width, 0.5f * box.height);
   toast->addChild(text);
   // The text fades with its plate.
