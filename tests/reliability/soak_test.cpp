@@ -169,6 +169,9 @@ class SoakChecks {
       std::snprintf(text, sizeof text, "%d.%d(%d)", l.m_numBalls / 6, l.m_numBalls % 6, l.m_maxBalls / 6);
     if (l.m_oversLabel && l.m_oversLabel->getString() != text)
       fault("overs label", "the overs read " + l.m_oversLabel->getString() + ", not " + text);
+    // The result screens show the last over as it was played; the data under it is reset
+    // for an over that will not come.
+    if (g.ingame_msg_state == MSG_MATCH_WON || g.ingame_msg_state == MSG_MATCH_OVER) return;
     // The indicator: a mark for each legal ball of the over so far (a wide marks the slot of
     // the ball still to come), none after them; at a completed over all six are marked.
     const int legal = l.m_numBalls % 6;
