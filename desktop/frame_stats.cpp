@@ -6,7 +6,27 @@
 
 namespace desktop {
 
+namespace {
+std::string phasesText(const FrameStats::Phases& p) {
+  char text[192];
+  std::snprintf(text, sizeof text,
+                "between frames %.2f, logic %.2f, drawing %.2f, showing %.2f, end of frame %.2f",
+                p.between, p.update, p.draw, p.present, p.end);
+  return text;
+}
+}  // namespace
+
 void FrameStats::add(double milliseconds) { m_times.push_back(std::max(0.0, milliseconds)); }
+
+void FrameStats::add(double milliseconds, const Phases& phases) {
+  add(milliseconds);
+  const double ms = m_times.back();
+  if (ms > kSlowFrameMs) m_slowPhases.push_back(phases);
+  if (ms > m_worstWithPhases) {
+    m_worstWithPhases = ms;
+    m_worstPhases = phases;
+  }
+}
 
 FrameStats::Summary FrameStats::summary() const {
   Summary s;
@@ -21,6 +41,22 @@ FrameStats::Summary FrameStats::summary() const {
   s.worstMs = sorted.back();
   s.slowFrames = static_cast<std::size_t>(
       sorted.end() - std::upper_bound(sorted.begin(), sorted.end(), kSlowFrameMs));
+  // The worst frame overall is the one described, unless it came without phases.
+  s.worstHasPhases = m_worstWithPhases >= 0 && m_worstWithPhases == s.worstMs;
+  if (s.worstHasPhases) s.worstPhasesMs = m_worstPhases;
+  s.slowFramesWithPhases = m_slowPhases.size();
+  if (!m_slowPhases.empty()) {
+    Phases& m = s.slowMeanMs;
+    for (const Phases& p : m_slowPhases) {
+      m.between += p.between;
+      m.update += p.update;
+      m.draw += p.draw;
+      m.present += p.present;
+      m.end += p.end;
+    }
+    const double count = static_cast<double>(m_slowPhases.size());
+    for (double* v : {&m.between, &m.update, &m.draw, &m.present, &m.end}) *v /= count;
+  }
   return s;
 }
 
@@ -31,7 +67,13 @@ std::string FrameStats::report(const std::string& what) const {
                 "frame stats (%s): %zu frames, median %.2f ms, 99th percentile %.2f ms, "
                 "worst %.2f ms, %zu over %.0f ms",
                 what.c_str(), s.frames, s.medianMs, s.p99Ms, s.worstMs, s.slowFrames, kSlowFrameMs);
-  return line;
+  std::string out = line;
+  if (s.slowFramesWithPhases > 0) {
+    std::snprintf(line, sizeof line, "\n  slow frames (%zu), mean ms: ", s.slowFramesWithPhases);
+    out += line + phasesText(s.slowMeanMs);
+  }
+  if (s.worstHasPhases) out += "\n  worst frame, ms: " + phasesText(s.worstPhasesMs);
+  return out;
 }
 
 }  // namespace desktop

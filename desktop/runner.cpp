@@ -264,14 +264,25 @@ int runGame(const RunnerOptions& options, const RunnerHooks& hooks) {
     }
   });
 
-  // --frame-stats: the time from one frame's end to the next, the spacing a player sees.
+  // --frame-stats: the time from one frame's end to the next, the spacing a player sees,
+  // and where it went. This hook runs after the store's and the runner's own end-of-frame
+  // work; what runs after it counts as "between frames" of the next one.
   FrameStats frameStats;
   std::chrono::steady_clock::time_point lastFrameEnd;
   int statsHook = 0;
   if (options.frameStats) {
+    director.setFrameTiming(true);
     statsHook = director.addLifecycleHook(engine::LifecycleEvent::FrameEnd, [&] {
       const auto now = std::chrono::steady_clock::now();
-      frameStats.add(std::chrono::duration<double, std::milli>(now - lastFrameEnd).count());
+      const engine::FrameTimes& t = director.getFrameTimes();
+      auto ms = [](auto from, auto to) { return std::chrono::duration<double, std::milli>(to - from).count(); };
+      FrameStats::Phases phases;
+      phases.between = ms(lastFrameEnd, t.start);
+      phases.update = ms(t.start, t.updated);
+      phases.draw = ms(t.updated, t.drawn);
+      phases.present = ms(t.drawn, t.presented);
+      phases.end = ms(t.presented, now);
+      frameStats.add(ms(lastFrameEnd, now), phases);
       lastFrameEnd = now;
     });
   }

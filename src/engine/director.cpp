@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
+#include "engine/frame_pacer.h"
 #include "engine/node.h"
 #include "engine/renderer.h"
 #include "engine/scene.h"
@@ -154,12 +156,14 @@ void Director::setNextScene() {
 
 // --- the loop --------------------------------------------------------------------------------------
 
-bool Director::drawScene() {
+bool Director::drawScene(bool timed) {
   Renderer* renderer = getRenderer();
   if (!renderer) return false;
   renderer->beginFrame(Renderer::kFrameClear);
   if (m_runningScene) m_runningScene->visit(*renderer, DrawContext{});
+  if (timed) m_frameTimes.drawn = std::chrono::steady_clock::now();
   renderer->endFrame();
+  if (timed) m_frameTimes.presented = std::chrono::steady_clock::now();
   ++m_drawnFrames;
   m_pictureBehind = false;
   return true;
@@ -171,6 +175,8 @@ void Director::stepFrame(float dt) {
   if (m_ended) return;
   if (dt < 0) dt = 0;
   m_lastDt = dt;
+  const bool timed = m_frameTiming;
+  if (timed) m_frameTimes.start = std::chrono::steady_clock::now();
   if (m_view && m_view->deliverQueuedEvents(*m_eventDispatcher)) end();
   if (!m_paused) {
     m_actionManager->update(dt);
@@ -178,10 +184,12 @@ void Director::stepFrame(float dt) {
   }
   if (m_nextScene) setNextScene();
   runHooks(LifecycleEvent::FrameUpdated);
+  if (timed)
+    m_frameTimes.updated = m_frameTimes.drawn = m_frameTimes.presented = std::chrono::steady_clock::now();
   if (!m_paused && getRenderer()) {
     if (m_drawingEnabled || m_drawRequested) {
       m_drawRequested = false;
-      drawScene();
+      drawScene(timed);
     } else {
       m_pictureBehind = true;
     }
@@ -256,27 +264,28 @@ void Director::runMainLoop() {
   // stack (and so everything it set up) alive for the callbacks.
   emscripten_set_main_loop_arg([](void* self) { static_cast<Director*>(self)->browserFrame(); }, this, 0, 1);
 #endif
-  using Clock = std::chrono::steady_clock;
-  auto last = Clock::now();
+  using Clock = FramePacer::Clock;
+  FramePacer pacer(m_animationInterval);
+  pacer.restart(Clock::now());
   bool wasPaused = m_paused;
   while (!m_ended) {
     if (m_view && !m_view->pollPlatformEvents()) end();
-    auto now = Clock::now();
+    const auto now = Clock::now();
     // No catch-up after a pause or a stopped animation.
-    if ((wasPaused && !m_paused) || m_restartClock) last = now;
+    if ((wasPaused && !m_paused) || m_restartClock) pacer.restart(now);
     m_restartClock = false;
     wasPaused = m_paused;
+    pacer.setInterval(m_animationInterval);
     if (!m_animating && !m_endRequested) {
       SDL_Delay(static_cast<Uint32>(std::max(1.0, m_animationInterval * 1000.0)));
       continue;
     }
-    double dt = std::chrono::duration<double>(now - last).count();
-    if (!m_endRequested && dt < m_animationInterval) {
-      auto waitMs = static_cast<Uint32>((m_animationInterval - dt) * 1000.0);
-      SDL_Delay(std::max<Uint32>(1, waitMs));
+    if (!m_endRequested && !pacer.isDue(now)) {
+      // To the due time itself, not to whole milliseconds: the grid takes up any oversleep.
+      std::this_thread::sleep_until(pacer.due());
       continue;
     }
-    last = now;
+    const double dt = pacer.take(now);
     // A stall (debugger, slow disk) must not make the game jump a long way at once.
     stepFrame(m_fixedFrameTime > 0 ? m_fixedFrameTime : static_cast<float>(std::min(dt, 0.25)));
   }
@@ -346,6 +355,8 @@ void Director::reset() {
   m_drawingEnabled = true;
   m_drawRequested = false;
   m_pictureBehind = false;
+  m_frameTiming = false;
+  m_frameTimes = FrameTimes{};
   m_drawnFrames = 0;
   m_totalFrames = 0;
   m_lastDt = 0;

@@ -23,6 +23,7 @@
 // only looks at a few frames skips drawing the rest.
 #pragma once
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -51,6 +52,13 @@ enum class LifecycleEvent {
   Resume,    ///< Director::resume()
   End,       ///< the main loop is ending (end() took effect)
   Reset,     ///< Director::reset() is about to tear everything down
+};
+
+/// When each step of a frame ended (frame timing on): the frame's start, its logic done
+/// (steps 1-3), the scene drawn into the frame and the frame shown (both equal to `updated`
+/// when the frame was not drawn). FrameEnd hooks read the frame being ended.
+struct FrameTimes {
+  std::chrono::steady_clock::time_point start, updated, drawn, presented;
 };
 
 /// The game loop, its clock and the services the nodes reach.
@@ -128,6 +136,12 @@ class Director {
   unsigned long getTotalFrames() const { return m_totalFrames; }
   /// Seconds of the last frame's dt.
   float getDeltaTime() const { return m_lastDt; }
+  /// Whether stepFrame notes the time of its steps (getFrameTimes); off by default and
+  /// after reset(), since it reads the clock four times a frame.
+  void setFrameTiming(bool on) { m_frameTiming = on; }
+  bool isFrameTiming() const { return m_frameTiming; }
+  /// The steps' times of the frame being stepped or last stepped with frame timing on.
+  const FrameTimes& getFrameTimes() const { return m_frameTimes; }
 
   // --- drawing -------------------------------------------------------------------------------
 
@@ -185,7 +199,7 @@ class Director {
   Director& operator=(const Director&) = delete;
 
   void setNextScene();
-  bool drawScene();
+  bool drawScene(bool timed = false);
   void runHooks(LifecycleEvent event);
   void finishEnd();
   /// runMainLoop's body for one browser animation frame (the web build only).
@@ -220,6 +234,8 @@ class Director {
   bool m_drawingEnabled = true;
   bool m_drawRequested = false;
   bool m_pictureBehind = false;
+  bool m_frameTiming = false;
+  FrameTimes m_frameTimes;
   unsigned long m_drawnFrames = 0;
   unsigned long m_totalFrames = 0;
   float m_lastDt = 0;

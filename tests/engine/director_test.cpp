@@ -543,3 +543,40 @@ TEST_F(DirectorTest, WithDrawingOffOnlyTheFramesAskedForAreDrawn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DirectorTest, FrameTimingNotesEachStepOfTheFrameBeingEnded) {
+  d.setView(View::createHeadless(Size(8, 8)));
+  d.runWithScene(Scene::create());
+  // What a FrameEnd hook (the runner's frame statistics) sees of the frame it ends.
+  std::vector<FrameTimes> seen;
+  const int hook = d.addLifecycleHook(LifecycleEvent::FrameEnd, [&] { seen.push_back(d.getFrameTimes()); });
+
+  EXPECT_FALSE(d.isFrameTiming()) << "off by default: it reads the clock";
+  d.stepFrame(0);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].start, FrameTimes{}.start) << "nothing noted while off";
+
+  d.setFrameTiming(true);
+  d.stepFrame(0);  // drawn
+  d.setDrawingEnabled(false);
+  d.stepFrame(0);  // not drawn
+  ASSERT_EQ(seen.size(), 3u);
+  const FrameTimes& drawn = seen[1];
+  const FrameTimes& undrawn = seen[2];
+  EXPECT_GT(drawn.start, FrameTimes{}.start);
+  EXPECT_LE(drawn.start, drawn.updated);
+  EXPECT_LE(drawn.updated, drawn.drawn);
+  EXPECT_LE(drawn.drawn, drawn.presented);
+  EXPECT_GE(undrawn.start, drawn.presented) << "the hook saw its own frame, not the one before";
+  EXPECT_LE(undrawn.start, undrawn.updated);
+  EXPECT_EQ(undrawn.drawn, undrawn.updated) << "a frame not drawn spends nothing on drawing";
+  EXPECT_EQ(undrawn.presented, undrawn.updated);
+
+  d.removeLifecycleHook(hook);
+  d.reset();
+  EXPECT_FALSE(d.isFrameTiming());
+}
+
+}  // namespace
