@@ -469,10 +469,23 @@ void Autoplay::answerScreen(RunContext& c, const MatchSnapshot& s) {
       return;
     }
     case ScreenAnswer::Kind::TapAnywhere:
-      // Low in the middle, clear of the screen's own buttons: placed as the game lays out
-      // its 640 x 960 positions on the frame (a fixed point misses a smaller frame).
-      if (GameManager* g = manager())
-        tapAt(g->getScaledX(320), g->getScaledY(120));
+      // Where the screen's screen-wide item is drawn and none of its buttons is: a fixed
+      // point fell on a button on some frames (or off the screen), and the run hung there.
+      if (std::optional<engine::Vec2> p = autoplay_match::tapAnywherePoint()) {
+        if (m_tapsAnywhere >= kTapsBeforeGivingUp) {
+          char why[96];
+          std::snprintf(why, sizeof why, "message screen %d does not close on a tap", s.msgState);
+          finish(c, kAutoplayUnfinished, why);
+          return;
+        }
+        tapAt(p->x, p->y);
+        ++m_tapsAnywhere;
+      } else if (c.frame - m_screenSince >= m_config.thinkFrames + kMissingButtonFrames) {
+        char why[96];
+        std::snprintf(why, sizeof why, "message screen %d shows nowhere to tap", s.msgState);
+        finish(c, kAutoplayUnfinished, why);
+        return;
+      }
       m_lastPress = c.frame;
       return;
     case ScreenAnswer::Kind::Press:
@@ -518,6 +531,7 @@ void Autoplay::noteScreen(RunContext& c, const MatchSnapshot& s) {
   m_screenChoice = static_cast<std::uint32_t>(nextRandom(m_choiceRng) >> 32);
   m_videoPressedAt = -1;
   m_pressesOnScreen = 0;
+  m_tapsAnywhere = 0;
   m_lastPress = -1;
   m_screenShot = false;
   if (m_screen == 0) return;

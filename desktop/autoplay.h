@@ -233,6 +233,7 @@ class Autoplay {
   long m_screenSince = 0;
   long m_lastPress = -1;
   int m_pressesOnScreen = 0;
+  int m_tapsAnywhere = 0;
   bool m_screenShot = false;
   int m_shots = 0;
   // per menu screen

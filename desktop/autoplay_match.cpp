@@ -134,6 +134,33 @@ bool isOnMenuItem(engine::Vec2 point) {
   return on;
 }
 
+std::optional<engine::Vec2> tapAnywherePoint() {
+  engine::Scene* scene = engine::Director::shared().getRunningScene();
+  engine::Node* screen = messageScreen();
+  if (!scene || !screen || !shownOnScreen(screen)) return std::nullopt;
+  const engine::Vec2 origin = engine::Director::shared().getVisibleOrigin();
+  const engine::Size size = engine::Director::shared().getVisibleSize();
+  // Shares of the visible frame: rows from low to high (low in the middle is clear of most
+  // screens' pictures), each from the middle out.
+  static constexpr float kRows[] = {0.125f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 0.04f, 0.96f};
+  static constexpr float kColumns[] = {0.5f, 0.35f, 0.65f, 0.2f, 0.8f, 0.05f, 0.95f};
+  for (float row : kRows) {
+    for (float column : kColumns) {
+      const engine::Vec2 p(origin.x + column * size.width, origin.y + row * size.height);
+      int under = 0;
+      bool onScreensItem = false;
+      forEachItem(scene, [&](engine::MenuItem* item) {
+        if (!itemContains(item, p)) return;
+        ++under;
+        for (const engine::Node* n = item; n; n = n->getParent())
+          if (n == screen) onScreensItem = true;
+      });
+      if (under == 1 && onScreensItem) return p;
+    }
+  }
+  return std::nullopt;
+}
+
 engine::Vec2 freeTapPoint() {
   // Design coordinates (640 x 960, y up): the field below the middle first, where the
   // batsman stands, then further out.

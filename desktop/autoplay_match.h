@@ -10,6 +10,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "desktop/autoplay.h"
@@ -52,5 +53,10 @@ engine::Vec2 worldCentre(const engine::Node* node);
 engine::Vec2 freeTapPoint();
 /// True when `point` (design) falls on a shown, enabled menu item of the running scene.
 bool isOnMenuItem(engine::Vec2 point);
+/// Where a tap anywhere on the message screen lands as a player's would: a design point on
+/// one shown, enabled menu item of the running scene only, that item the screen's own
+/// screen-wide one, so no button of the screen takes the tap. Low in the middle first,
+/// then across the frame; nullopt when no such point is drawn.
+std::optional<engine::Vec2> tapAnywherePoint();
 
 }  // namespace desktop::autoplay_match

@@ -12,6 +12,8 @@
 
 #include "engine/store.h"
 #include "game/manager/game_manager.h"
+#include "game/match/match_codes.h"
+#include "host/remote_config.h"
 
 namespace {
 
@@ -150,6 +152,28 @@ TEST_F(AutoplayRun, ASavedTournamentIsResumedThroughTheMenusWithoutSpendingEnerg
     EXPECT_TRUE(r.resumed);
     EXPECT_EQ(r.target, -1);
     EXPECT_EQ(r.energyAfter, r.energyBefore) << "resuming costs nothing";
+  }
+}
+
+TEST_F(AutoplayRun, TheWheelIsClosedByATapWhereNoButtonIsDrawnOnFramesOfAnyShape) {
+  // On frames wider than 2:3 the wheel's screen stands centred with room above and below,
+  // and a point low in the middle fell on its SPIN button: the wheel stayed up for good.
+  const engine::Size frames[] = {{480, 640}, {768, 1024}};
+  for (engine::Size frame : frames) {
+    SCOPED_TRACE(testing::Message() << frame.width << "x" << frame.height);
+    std::filesystem::remove_all(dir);
+    options.frameSize = frame;
+    options.seed = 3;
+    options.frames = 20000;
+      options.configFile = host::defaultRemoteConfigPath();
+    desktop::AutoplayConfig quick;
+    quick.mode = AutoplayMode::Quick;
+    quick.seed = 3;
+    const desktop::AutoplayReport r = run(quick);
+    const auto wheel = std::find(r.screens.begin(), r.screens.end(), MSG_SPIN_WHEEL);
+    ASSERT_NE(wheel, r.screens.end()) << "the seeded match spins the wheel";
+    EXPECT_NE(wheel + 1, r.screens.end()) << "the match went on after the wheel";
+    EXPECT_EQ(r.error, "") << "the match played to its result";
   }
 }
 
