@@ -618,6 +618,8 @@ TEST_F(ScreensTest, TheIntrosConfettiFallsAFixedDistanceEveryFrame) {
 }
 
 TEST_F(ScreensTest, FlashLightsSitOnThePictureAndLightBetweenTheLimits) {
+  // Only the lights' state is checked: 1,440 frames of a full-screen picture need not be drawn.
+  engine::Director::shared().setDrawingEnabled(false);
   const struct {
     int minLit, maxLit;
   } cases[] = {{2, 6}, {3, 3}, {0, 0}, {10, 10}};
@@ -653,6 +655,7 @@ TEST_F(ScreensTest, FlashLightsSitOnThePictureAndLightBetweenTheLimits) {
     EXPECT_TRUE(lights->lights().empty());
     picture->removeFromParent();
   }
+  engine::Director::shared().setDrawingEnabled(true);
 }
 
 // ---- Mode screen ------------------------------------------------------------------------
