@@ -7,7 +7,7 @@
 //    frame after the match was built: median, 99th percentile, worst, worst / median.
 //  - BM_DrawnMatchFrameVsOpaqueCopy: drawing consecutive mid-delivery match frames against a
 //    frame that is one opaque full-frame copy (same begin and end of frame), in the same run
-//    (medians per frame).
+//    (medians per frame); /1 as the game draws, /0 with the kept pictures off.
 //  - BM_SimulationVsRealTime: a long headless innings against a one-ball run (steady state)
 //    and the whole run with start-up and match entry, as multiples of real time; the whole
 //    process (the executable) as well.
@@ -32,6 +32,7 @@
 
 #include "desktop/autoplay.h"
 #include "desktop/runner.h"
+#include "engine/cached_node.h"
 #include "engine/director.h"
 #include "engine/renderer.h"
 #include "game/manager/game_manager.h"
@@ -177,7 +178,9 @@ void BM_DrawnMatchFrameVsOpaqueCopy(benchmark::State& state) {
   // Consecutive frames of play, each drawn once as the match left it (the bowler running, the
   // ball flying), so whatever the drawing keeps from frame to frame is kept only as far as
   // the match lets it; each against a frame of one opaque full-frame copy, right after it.
+  // Argument 1: as the game draws; 0: the kept pictures off (everything drawn every frame).
   const int frames = 40;
+  engine::CachedNode::setCachingEnabled(state.range(0) != 0);
   std::vector<double> drawMs, copyMs;
   int drawCalls = 0;
   for (auto _ : state) {
@@ -222,8 +225,9 @@ void BM_DrawnMatchFrameVsOpaqueCopy(benchmark::State& state) {
   state.counters["ratio"] = copy > 0 ? draw / copy : 0;
   state.counters["draw_calls"] = drawCalls;
   state.counters["frames"] = static_cast<double>(drawMs.size());
+  engine::CachedNode::setCachingEnabled(true);
 }
-BENCHMARK(BM_DrawnMatchFrameVsOpaqueCopy)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawnMatchFrameVsOpaqueCopy)->Arg(1)->Arg(0)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // ---- whole runs ---------------------------------------------------------------------------------
 

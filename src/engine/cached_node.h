@@ -15,11 +15,21 @@
 // the frame is hidden. Use it for the back of a scene: the backmost nodes, drawn first. Then
 // the frame's pixels are exactly those of drawing the subtree directly, and no blending of a
 // transparent picture (straight against premultiplied alpha) is involved.
+//
+// A cached node made over such a back (createOver) keeps pieces that lie on top of it: its
+// picture is the back's picture with its children drawn over it. Each frame, where nothing
+// has been drawn over the back since it was copied, a group of its children (children whose
+// pixels touch are one group) is shown by copying its rectangle of that picture, exactly what
+// drawing it there would give; a group that something else has been drawn under this frame is
+// drawn as usual. When the back is not the frame's base, the children are drawn as usual.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/node.h"
+#include "engine/ref.h"
+#include "engine/renderer.h"
 
 namespace engine {
 
@@ -28,6 +38,9 @@ class CachedNode : public Node {
  public:
   /// An empty cached node at the origin. Autoreleased.
   static CachedNode* create();
+  /// An empty cached node for pieces lying over `back` (retained; see the file comment).
+  /// Autoreleased; null when `back` is null.
+  static CachedNode* createOver(CachedNode* back);
 
   CachedNode();
   ~CachedNode() override;
@@ -56,9 +69,22 @@ class CachedNode : public Node {
     bool operator==(const Inherited& o) const;
   };
 
+  // Children whose drawn pixels touch, and the rectangle of frame pixels they may change.
+  struct Group {
+    PixelRect area;
+    std::vector<Node*> pieces;  // children of this node, in drawing order (not owned)
+  };
+
+  void visitOverBack(Renderer& renderer, const DrawContext& parent);
+  /// Draws the back's picture with the children over it, and groups the children.
+  bool drawPiecesOverBack(Renderer& renderer, const DrawContext& ctx);
+
   uint64_t m_key;
   Inherited m_drawnFor;
   unsigned long m_renders = 0;
+  RefPtr<CachedNode> m_back;  // for pieces over a back
+  unsigned long m_backRenders = 0;
+  std::vector<Group> m_groups;  // valid while the picture is up to date
   static bool s_enabled;
 };
 

@@ -310,12 +310,20 @@ DrawContext Node::childContext(const DrawContext& parent, const AffineTransform&
   return ctx;
 }
 
+void Node::drawnWith(const DrawContext& parent, AffineTransform& toWorld, uint8_t& opacity,
+                     Color3B& color) const {
+  toWorld = getNodeToParentTransform().then(parent.parentToWorld);
+  opacity = mulByte(m_opacity, parent.parentOpacity);
+  color = Color3B(mulByte(m_color.r, parent.parentColor.r), mulByte(m_color.g, parent.parentColor.g),
+                  mulByte(m_color.b, parent.parentColor.b));
+}
+
 void Node::visit(Renderer& renderer, const DrawContext& parent) {
   if (!m_visible) return;
-  const AffineTransform toWorld = getNodeToParentTransform().then(parent.parentToWorld);
-  const uint8_t opacity = mulByte(m_opacity, parent.parentOpacity);
-  const Color3B color(mulByte(m_color.r, parent.parentColor.r), mulByte(m_color.g, parent.parentColor.g),
-                      mulByte(m_color.b, parent.parentColor.b));
+  AffineTransform toWorld;
+  uint8_t opacity = 255;
+  Color3B color;
+  drawnWith(parent, toWorld, opacity, color);
   if (m_children.empty()) {
     draw(renderer, toWorld, opacity, color);
     return;

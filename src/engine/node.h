@@ -300,6 +300,10 @@ class Node : public Ref {
   void detachChild(std::size_t index, bool cleanup);
   DrawContext childContext(const DrawContext& parent, const AffineTransform& toWorld,
                            uint8_t displayedOpacity, Color3B displayedColor) const;
+  /// What visit() draws this node with under `parent`: its transform to world and its
+  /// displayed opacity and colour.
+  void drawnWith(const DrawContext& parent, AffineTransform& toWorld, uint8_t& opacity,
+                 Color3B& color) const;
 
   Vec2 m_position;
   Vec2 m_anchor;

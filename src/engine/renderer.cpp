@@ -4,12 +4,25 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/texture.h"
 #include "engine_internal/render_device.h"
 #include "engine_internal/texture_pixels.h"
 
 namespace engine {
+
+void PixelRect::add(const PixelRect& o) {
+  if (o.isEmpty()) return;
+  if (isEmpty()) {
+    *this = o;
+    return;
+  }
+  x0 = std::min(x0, o.x0);
+  y0 = std::min(y0, o.y0);
+  x1 = std::max(x1, o.x1);
+  y1 = std::max(y1, o.y1);
+}
 
 Renderer* RenderDevice::createRenderer(SDL_Renderer* sdl, int frameWidth, int frameHeight) {
   std::unique_ptr<RenderDevice> device(new (std::nothrow) RenderDevice());
@@ -59,6 +72,8 @@ void Renderer::beginFrame(Color4B clear) {
   if (!m_device->sdl) return;
   m_drawCalls = 0;
   m_inFrame = true;
+  m_frameBase = 0;
+  m_overBase.clear();
   if (m_device->frame) SDL_SetRenderTarget(m_device->sdl, m_device->frame);
   SDL_SetRenderDrawColor(m_device->sdl, clear.r, clear.g, clear.b, clear.a);
   SDL_RenderClear(m_device->sdl);
@@ -136,6 +151,7 @@ void RenderDevice::drawTexture(Renderer& renderer, SDL_Texture* texture, int tex
   // others are drawn as a fan of four triangles around the centre, which it leaves alone.
   static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
   const bool upright = !rotated && quadToWorld.b == 0 && quadToWorld.c == 0;
+  renderer.noteDrawn(&v[0].position.x, 4, sizeof(SDL_Vertex));
   if (upright) {
     SDL_RenderGeometry(sdl, texture, v, 4, kQuad, 6);
   } else {
@@ -156,6 +172,7 @@ void Renderer::drawSolidQuad(const AffineTransform& quadToWorld, Size size, Colo
   for (int i = 0; i < 4; ++i)
     v[i] = makeVertex(toFramePixels(quadToWorld.apply(corners[i])), color, 0, 0);
   static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+  noteDrawn(&v[0].position.x, 4, sizeof(SDL_Vertex));
   SDL_RenderGeometry(m_device->sdl, nullptr, v, 4, kQuad, 6);
   ++m_drawCalls;
 }
@@ -169,6 +186,7 @@ void RenderDevice::drawTriangles(Renderer& renderer, SDL_Texture* texture,
   v.reserve(vertices.size());
   for (const Vertex& in : vertices)
     v.push_back(makeVertex(renderer.toFramePixels(in.position), in.color, in.u, in.v));
+  renderer.noteDrawn(&v[0].position.x, static_cast<int>(v.size()), sizeof(SDL_Vertex));
   SDL_RenderGeometry(sdl, texture, v.data(), static_cast<int>(v.size()),
                      indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
   ++renderer.m_drawCalls;
@@ -212,7 +230,76 @@ bool Renderer::drawKeptPicture(uint64_t key) {
   SDL_SetTextureBlendMode(it->second, SDL_BLENDMODE_NONE);
   SDL_RenderCopy(m_device->sdl, it->second, nullptr, nullptr);
   ++m_drawCalls;
+  if (m_collecting) m_collected.add(PixelRect{0, 0, m_frameW, m_frameH});
+  if (m_device->targetsBefore.empty()) {
+    // Into the frame: everything before is covered; this picture is now what lies beneath.
+    m_frameBase = key;
+    m_overBase.clear();
+  }
   return true;
+}
+
+bool Renderer::beginKeptPictureFrom(uint64_t key, uint64_t from) {
+  auto source = m_device->kept.find(from);
+  if (source == m_device->kept.end() || key == from) return false;
+  SDL_Texture* base = source->second;
+  if (!beginKeptPicture(key, kFrameClear)) return false;
+  SDL_SetTextureBlendMode(base, SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(m_device->sdl, base, nullptr, nullptr);
+  return true;
+}
+
+bool Renderer::drawKeptPictureArea(uint64_t key, const PixelRect& area) {
+  auto it = m_device->kept.find(key);
+  if (it == m_device->kept.end()) return false;
+  if (area.isEmpty()) return true;
+  const SDL_Rect r{area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0};
+  SDL_SetTextureBlendMode(it->second, SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(m_device->sdl, it->second, &r, &r);
+  ++m_drawCalls;
+  noteDrawn(area);
+  return true;
+}
+
+bool Renderer::isDrawnOverBase(const PixelRect& area) const {
+  for (const PixelRect& r : m_overBase)
+    if (r.intersects(area)) return true;
+  return false;
+}
+
+void Renderer::startCollectingArea() {
+  m_collecting = true;
+  m_collected = PixelRect();
+}
+
+PixelRect Renderer::stopCollectingArea() {
+  m_collecting = false;
+  return m_collected;
+}
+
+void Renderer::noteDrawn(const float* xy, int count, int stride) {
+  const bool intoFrameOverBase = m_frameBase != 0 && m_device->targetsBefore.empty();
+  if (count <= 0 || (!m_collecting && !intoFrameOverBase)) return;
+  float minX = xy[0], maxX = xy[0], minY = xy[1], maxY = xy[1];
+  for (int i = 1; i < count; ++i) {
+    const float* p = reinterpret_cast<const float*>(reinterpret_cast<const char*>(xy) + i * stride);
+    minX = std::min(minX, p[0]);
+    maxX = std::max(maxX, p[0]);
+    minY = std::min(minY, p[1]);
+    maxY = std::max(maxY, p[1]);
+  }
+  // A pixel of margin all round: what the rasteriser touches lies well inside.
+  auto clampTo = [](float v, int hi) {
+    if (!(v > 0)) return 0;  // also NaN
+    return v >= static_cast<float>(hi) ? hi : static_cast<int>(v);
+  };
+  noteDrawn(PixelRect{clampTo(std::floor(minX) - 1, m_frameW), clampTo(std::floor(minY) - 1, m_frameH),
+                      clampTo(std::ceil(maxX) + 2, m_frameW), clampTo(std::ceil(maxY) + 2, m_frameH)});
+}
+
+void Renderer::noteDrawn(const PixelRect& area) {
+  if (m_collecting) m_collected.add(area);
+  if (m_frameBase != 0 && m_device->targetsBefore.empty()) m_overBase.push_back(area);
 }
 
 void Renderer::dropKeptPicture(uint64_t key) {

@@ -30,6 +30,18 @@ struct Vertex {
   float u = 0, v = 0;
 };
 
+/// A rectangle of frame pixels: columns x0 .. x1 - 1, rows y0 .. y1 - 1 (from the top).
+struct PixelRect {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool isEmpty() const { return x1 <= x0 || y1 <= y0; }
+  bool intersects(const PixelRect& o) const {
+    return !isEmpty() && !o.isEmpty() && x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1;
+  }
+  /// Grows to hold `o` as well.
+  void add(const PixelRect& o);
+  bool operator==(const PixelRect&) const = default;
+};
+
 /// Draws one frame of a view (see the file comment).
 class Renderer {
  public:
@@ -82,6 +94,21 @@ class Renderer {
   bool drawKeptPicture(uint64_t key);
   /// Lets the picture kept under `key` go.
   void dropKeptPicture(uint64_t key);
+  /// As beginKeptPicture, the picture starting as a copy of the one kept under `from`
+  /// instead of cleared. False, with drawing left where it was, when either is missing.
+  bool beginKeptPictureFrom(uint64_t key, uint64_t from);
+  /// Copies `area` of the picture kept under `key` to the same place of the current target,
+  /// without blending. False when there is none.
+  bool drawKeptPictureArea(uint64_t key, const PixelRect& area);
+  /// The key of the kept picture last copied over the whole frame since beginFrame (the
+  /// frame's base), or 0.
+  uint64_t getFrameBase() const { return m_frameBase; }
+  /// Whether anything has been drawn into the frame over `area` since its base was copied.
+  bool isDrawnOverBase(const PixelRect& area) const;
+  /// Collects the frame pixels the draw calls from now on may change (into any target) until
+  /// stopCollectingArea(), which gives their bounding rectangle.
+  void startCollectingArea();
+  PixelRect stopCollectingArea();
   /// Number of pictures kept now (leak checks).
   std::size_t getKeptPictureCount() const;
   /// Changes each time setDesignTransform changes the mapping (kept pictures drawn before
@@ -109,6 +136,14 @@ class Renderer {
   unsigned long m_mappingRevision = 0;
   int m_drawCalls = 0;
   bool m_inFrame = false;
+  uint64_t m_frameBase = 0;
+  std::vector<PixelRect> m_overBase;  // drawn into the frame since its base was copied
+  bool m_collecting = false;
+  PixelRect m_collected;
+  /// Records the pixels a draw call with these frame-pixel corners (x, y pairs `stride`
+  /// bytes apart) may change.
+  void noteDrawn(const float* xy, int count, int stride);
+  void noteDrawn(const PixelRect& area);
 };
 
 }  // namespace engine

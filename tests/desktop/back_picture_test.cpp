@@ -1,7 +1,8 @@
-// The match draws its ground, title and pitch from one kept picture: seeded bot matches played
-// headless with every frame drawn show, frame after frame, exactly the pixels of drawing them
-// directly (through the toss, the deliveries, hits, boundaries and the message screens), at
-// frame sizes of the design's shape and of others; and the picture is drawn again only rarely.
+// The match draws its ground, title and pitch from one kept picture, and the HUD's plates from
+// a picture kept over it: seeded bot matches played headless with every frame drawn show, frame
+// after frame, exactly the pixels of drawing them directly (through the toss, the deliveries,
+// hits, boundaries and the message screens), at frame sizes of the design's shape and of
+// others; and the ground's picture is drawn again only rarely.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

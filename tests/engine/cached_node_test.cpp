@@ -198,4 +198,67 @@ TEST_F(CachedNodeTest, ThePictureIsOneDrawCallAndGoesWithItsNode) {
   EXPECT_EQ(next->getPictureRenders(), 1u);
 }
 
+// Pieces kept over the back: a sprite moving under them, frame by frame, and every change of a
+// piece, of the back or of the back's place in the frame, give exactly the pixels of drawing
+// them directly; a group untouched this frame is one copy, and touching pieces are one group.
+TEST_F(CachedNodeTest, PiecesOverTheBackShowWhatDirectDrawingShowsWhateverMovesUnderThem) {
+  CachedNode* over = CachedNode::createOver(cached);
+  ASSERT_NE(over, nullptr);
+  stage->scene()->addChild(over, 10);
+  Sprite* left = Sprite::create(other);
+  left->setPosition(6, 34);
+  over->addChild(left);
+  Sprite* right = Sprite::create(ramp);
+  right->setPosition(40, 33);
+  over->addChild(right);
+  Sprite* label = Sprite::create(other);  // a child drawn on its plate
+  label->setPosition(6, 5);
+  label->setScale(0.5f);
+  right->addChild(label);
+  Sprite* touching = Sprite::create(other);  // overlaps the right plate: one group with it
+  touching->setPosition(44, 27);
+  over->addChild(touching);
+  engine::Renderer* r = Director::shared().getRenderer();
+
+  drawBothWays();
+  const unsigned long firstRenders = over->getPictureRenders();
+  EXPECT_EQ(firstRenders, 1u);
+  int copiedOnly = 0, drawnUnder = 0;
+  for (int x = -6; x <= kW + 6; x += 3) {
+    SCOPED_TRACE(x);
+    front->setPosition(float(x), 31);
+    stage->step();
+    const int calls = r->getDrawCallCount();
+    // The back, the moving sprite, then two copies or the pieces it ran under.
+    if (calls == 4) ++copiedOnly;
+    if (calls > 4) ++drawnUnder;
+    CachedNode::setCachingEnabled(false);
+    std::vector<uint8_t> cachedPixels = framePixels();
+    Director::shared().drawNow();
+    EXPECT_EQ(cachedPixels, framePixels());
+    CachedNode::setCachingEnabled(true);
+  }
+  EXPECT_GT(copiedOnly, 0);
+  EXPECT_GT(drawnUnder, 0);
+  EXPECT_EQ(over->getPictureRenders(), firstRenders) << "nothing over the back changed";
+
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } cases[] = {
+      {"a piece's child changes", [&] { label->setColor(Color3B(30, 250, 90)); }},
+      {"a piece moves onto another", [&] { left->setPosition(36, 30); }},
+      {"a piece is added", [&] { over->addChild(Sprite::create(ramp)); }},
+      {"the back changes under the pieces", [&] { a->setPosition(30, 30); }},
+      {"the back is hidden: the pieces are drawn as usual", [&] { cached->setVisible(false); }},
+      {"and shown again", [&] { cached->setVisible(true); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    auto [cachedPixels, direct] = drawBothWays();
+    EXPECT_EQ(cachedPixels, direct);
+  }
+}
+
 }  // namespace

@@ -537,6 +537,9 @@ class GameLayer_Cric : public BaseLayer, public MatchCore {
   /// Not owned: child of this layer (z -2, behind all else), the one picture of the ground,
   /// title and pitch (null if it cannot be made: they are then the layer's own children).
   engine::CachedNode* m_backPicture = nullptr;
+  /// Not owned: child of this layer (z of the HUD), the HUD's plates and labels kept over
+  /// m_backPicture (null without it: they are then the layer's own children).
+  engine::CachedNode* m_hudPicture = nullptr;
   /// Not owned: child of m_backPicture (z -1), the tiled ground patch.
   engine::Layer* m_backgroundLayer = nullptr;
   /// Not owned: child of m_backPicture.

@@ -10,6 +10,7 @@
 #include "engine/action_ease.h"
 #include "engine/actions_instant.h"
 #include "engine/actions_interval.h"
+#include "engine/cached_node.h"
 #include "engine/label.h"
 #include "engine/layer.h"
 #include "engine/menu.h"
@@ -53,11 +54,17 @@ void GameLayer_Cric::initHUD() {
   const float h = g->frameSize.height;
   const float gap = g->getScaledY(4);
 
+  // The plates and their labels lie over the ground picture and change only with the score:
+  // they are kept in one picture over it (the buttons stay in front of them, drawn as usual).
+  m_hudPicture = engine::CachedNode::createOver(m_backPicture);
+  engine::Node* plates = m_hudPicture ? static_cast<engine::Node*>(m_hudPicture) : this;
+  if (m_hudPicture) addChild(m_hudPicture, hud::kHudZ);
+
   // Top-left bar: score over overs.
   engine::Sprite* bar3 = make("n_hud_3.png");
   const engine::Size s3 = bar3->getContentSize();
   bar3->setPosition(engine::Vec2(0.51f * s3.width, h - 0.51f * s3.height));
-  addChild(bar3, hud::kHudZ);
+  plates->addChild(bar3, hud::kHudZ);
   m_scoreLabel = makeLabel("0/0", kCaptionFont, g->getScaledY(34));
   m_scoreLabel->setPosition(engine::Vec2(s3.width * 0.5f, s3.height * 0.64f));
   bar3->addChild(m_scoreLabel);
@@ -69,7 +76,7 @@ void GameLayer_Cric::initHUD() {
   engine::Sprite* over = make("n_bg_over_indicator.png");
   const engine::Size so = over->getContentSize();
   over->setPosition(engine::Vec2(bar3->getPositionX(), bottomOf(bar3) - gap - so.height * 0.5f));
-  addChild(over, hud::kHudZ);
+  plates->addChild(over, hud::kHudZ);
   const bool resumed = g->playType == 1 && GameManager::IsTournamentSaved();
   for (int i = 0; i < 6; ++i) {
     engine::Sprite* slot = make("n_bg_ball_indicator.png");
@@ -88,7 +95,7 @@ void GameLayer_Cric::initHUD() {
   const engine::Size sc = coins->getContentSize();
   coins->setPosition(engine::Vec2(g->getScaledX(8) + sc.width * 0.5f,
                                   bottomOf(over) - gap - sc.height * 0.5f));
-  addChild(coins, hud::kHudZ);
+  plates->addChild(coins, hud::kHudZ);
   coinLabel = makeLabel(formatText("%d", g->getMyVuduDarav()), kLabelFont, g->getScaledY(24));
   coinLabel->setPosition(engine::Vec2(sc.width * 0.345f, sc.height * 0.45f));
   coins->addChild(coinLabel);
@@ -98,13 +105,13 @@ void GameLayer_Cric::initHUD() {
   m_playerScoreLabel->setAnchorPoint(engine::Vec2(0, 0.5f));
   m_playerScoreLabel->setPosition(
       engine::Vec2(g->getScaledX(12), bottomOf(coins) - gap - g->getScaledY(16)));
-  addChild(m_playerScoreLabel, hud::kHudZ);
+  plates->addChild(m_playerScoreLabel, hud::kHudZ);
 
   // Top-right bar with the scoreboard, restart and pause buttons.
   engine::Sprite* bar1 = make("n_hud_1.png");
   const engine::Size s1 = bar1->getContentSize();
   bar1->setPosition(engine::Vec2(w - s1.width * 0.5f, h - s1.height * 0.5f - g->getScaledY(10)));
-  addChild(bar1, hud::kHudZ);
+  plates->addChild(bar1, hud::kHudZ);
   auto button = [this](const char* normal, const char* pressed, void (GameLayer_Cric::*handler)(engine::Ref*)) {
     return engine::MenuItemImage::create(normal, pressed, [this, handler](engine::Ref* sender) {
       (this->*handler)(sender);
@@ -133,7 +140,7 @@ void GameLayer_Cric::initHUD() {
     m_challengeAlertShadow->setPosition(engine::Vec2(at.x, at.y - sa.height * 0.55f));
     m_challengeAlert->setVisible(false);
     m_challengeAlertShadow->setVisible(false);
-    addChild(m_challengeAlertShadow, hud::kHudZ);
+    plates->addChild(m_challengeAlertShadow, hud::kHudZ);
     m_hudMenu->addChild(m_challengeAlert);
   }
   m_hudMenu->setPosition(engine::Vec2(0, 0));
@@ -143,7 +150,7 @@ void GameLayer_Cric::initHUD() {
   engine::Sprite* bar2 = make("n_hud_2.png");
   const engine::Size s2 = bar2->getContentSize();
   bar2->setPosition(engine::Vec2(w - s2.width * 0.5f, bottomOf(bar1) - s2.height * 0.5f));
-  addChild(bar2, hud::kHudZ);
+  plates->addChild(bar2, hud::kHudZ);
   m_targetLabel = makeLabel(" ", kLabelFont, g->getScaledY(26));
   m_targetLabel->setPosition(engine::Vec2(s2.width * 0.5f, s2.height * 0.5f));
   bar2->addChild(m_targetLabel);
@@ -154,7 +161,7 @@ void GameLayer_Cric::initHUD() {
   engine::Sprite* mode = make("bg_game_mode.png");
   const engine::Size sm = mode->getContentSize();
   mode->setPosition(engine::Vec2(w * 0.5f, g->getScaledY(8) + sm.height * 0.5f));
-  addChild(mode, hud::kHudZ);
+  plates->addChild(mode, hud::kHudZ);
   std::string modeText = "QUICK PLAY";
   if (g->playType == 1) {
     modeText = "TOURNAMENT";
