@@ -7,9 +7,10 @@
    through the view's queue as on the desktop); its report must match the native headless run
    of the same seed: result, runs, wickets, balls, coins and the rest of the innings.
 2. The page is reloaded on the same browser profile: the store read back from IndexedDB holds
-   the coins the match ended with. On that page a click on the canvas starts the sound (the
-   browser holds it until a touch) and the browser's back gesture is the back key (the main
-   menu's exit question appears).
+   the coins the match ended with, and the browser's back gesture is the back key (the main
+   menu's exit question appears). A tournament left after two balls is resumed after a
+   reload, both visits as on the native runner. On a fresh profile the sound waits for the
+   first click on the canvas (browsers hold it until a touch).
 3. The main menu and a match frame, drawn by WebGL, are compared with the native software
    renderer's pictures of the same frames: the mean difference and the share of loud pixels
    stay small. The pictures are kept in DIR to look at.
@@ -67,13 +68,14 @@ def serve(directory):
     return server
 
 
-def native(exe, out, name, *args, allowed=(0,)):
-    """Runs the native headless game in its own folder under `out`."""
+def native(exe, out, name, *args, allowed=(0,), data=None):
+    """Runs the native headless game in its own folder under `out` (its store there too,
+    unless `data` names another data directory)."""
     folder = os.path.join(out, "native-" + name)
     shutil.rmtree(folder, ignore_errors=True)
     os.makedirs(folder)
     command = [os.path.abspath(exe), "--headless", "--seed", str(SEED), "--start-time", str(START_TIME),
-               "--data-dir", os.path.join(folder, "data")] + list(args)
+               "--data-dir", data or os.path.join(folder, "data")] + list(args)
     env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
     run = subprocess.run(command, cwd=folder, env=env, capture_output=True, text=True, timeout=120)
     if run.returncode not in allowed:
@@ -173,22 +175,49 @@ def main():
     finally:
         browser.close()
 
-    # A fresh profile: the sound waits for the first touch, as browsers require.
+    # A tournament left after two balls is saved; a reload resumes it: both visits agree with
+    # the native runner's on one data directory.
+    visits = [("tournament left", "autoplay=tournament&balls=2", ["--balls", "2"]),
+              ("tournament resumed", "autoplay=tournament&resume&balls=1",
+               ["--resume", "--balls", "1"])]
+    native_dir = None
     browser = cdp.Browser()
     try:
         browser.open_page()
-        browser.navigate(base + "?" + clock)
-        browser.wait_for("globalThis.tc && tc.frames && tc.frames.work.length > 60", 60,
-                         "the main menu")
-        audio = "(Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none')"
-        before = browser.evaluate(audio)
-        browser.click(6, 480)  # the frame's left edge: no button there
-        frames_of(browser, 10)
-        after = browser.evaluate(audio)
-        check(before == "suspended" and after == "running",
-              "the sound waits for the first touch (before %s, after %s)" % (before, after))
+        for name, query, args in visits:
+            folder = native(a.native, a.out, name.replace(" ", "-"), "--autoplay", "tournament",
+                            "--report", "report.json", *args, data=native_dir)
+            native_dir = native_dir or os.path.join(folder, "data")
+            with open(os.path.join(folder, "report.json")) as f:
+                expected = json.load(f)
+            browser.navigate(base + "?%s&%s&fast" % (query, clock))
+            got = browser.wait_for("globalThis.tc && tc.ended && tc.report", 100, name)
+            for key in SAME_IN_BOTH + ["resumed"]:
+                check(got.get(key) == expected.get(key), "%s, report %s: page %s, native %s"
+                      % (name, key, json.dumps(got.get(key))[:200], json.dumps(expected.get(key))[:200]))
+            wait_saved(browser)
+        check(got.get("resumed") is True, "the reloaded page resumed the saved tournament")
     finally:
         browser.close()
+
+    # A fresh profile each: the sound waits for the first touch or click, as browsers require.
+    for how in ("touch", "click"):
+        browser = cdp.Browser()
+        try:
+            browser.open_page()
+            browser.navigate(base + "?" + clock)
+            browser.wait_for("globalThis.tc && tc.frames && tc.frames.work.length > 60", 60,
+                             "the main menu")
+            audio = ("(Module.SDL2 && Module.SDL2.audioContext ? "
+                     "Module.SDL2.audioContext.state : 'none')")
+            before = browser.evaluate(audio)
+            getattr(browser, how)(6, 480)  # the frame's left edge: no button there
+            frames_of(browser, 10)
+            after = browser.evaluate(audio)
+            check(before == "suspended" and after == "running", "the sound waits for the first "
+                  "%s (before it %s, after it %s)" % (how, before, after))
+        finally:
+            browser.close()
 
     # 3. Pictures: the main menu and a frame of the match, page against native.
     # (The bot's run cut short before its result ends with status 3.)
