@@ -3,7 +3,8 @@
 #                         headless demo match whose screenshots and report are kept)
 # ./run.sh --OPTION ...   the same, with those options for the game (./run.sh --help lists them)
 # ./run.sh run ARGS...    the same, spelled out
-# ./run.sh test           set up, build and run every test
+# ./run.sh test           set up, build and run every test; then (without arguments, with clang)
+#                         the fuzz targets of fuzz/ for a few seconds each (fuzz/run.sh)
 # ./run.sh test-asan      the same tests in the AddressSanitizer + UndefinedBehaviorSanitizer build
 # ./run.sh bench          build and run the benchmarks
 # ./run.sh web [PORT]     set up the browser build (scripts/bootstrap-web.sh), build build-web/ and
@@ -85,6 +86,15 @@ case "$cmd" in
   test)
     build default
     go ctest --preset default -j "$JOBS" "$@"
+    # Arguments pick tests: then the fuzz targets are not what was asked for.
+    if [ $# -eq 0 ]; then
+      if command -v clang++ >/dev/null 2>&1; then
+        build fuzz
+        go bash fuzz/run.sh
+      else
+        echo "run.sh: no clang++ (scripts/bootstrap.sh installs it): the fuzz targets are skipped"
+      fi
+    fi
     ;;
   test-asan)
     build asan

@@ -2,9 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <sstream>
+#include <stdexcept>
 
 #include "desktop/autoplay_match.h"
 #include "desktop/report_json.h"
@@ -43,6 +47,33 @@ std::optional<engine::InputEvent::Kind> inputKind(const std::string& name) {
   return std::nullopt;
 }
 
+// A record is outside input: a number in it is taken only when it is a whole number that fits
+// where it goes (a fraction, 1e300 or a text is refused, never converted).
+template <class T>
+T whole(const json& v, const char* what) {
+  bool fits = false;
+  if (v.is_number_unsigned()) {
+    fits = v.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<T>::max());
+  } else if (v.is_number_integer()) {
+    const std::int64_t n = v.get<std::int64_t>();
+    fits = n >= 0 ? static_cast<std::uint64_t>(n) <= static_cast<std::uint64_t>(std::numeric_limits<T>::max())
+                  : std::numeric_limits<T>::is_signed && n >= static_cast<std::int64_t>(std::numeric_limits<T>::min());
+  }
+  if (!fits) throw std::invalid_argument(std::string(what) + " is not a whole number in range");
+  return v.is_number_unsigned() ? static_cast<T>(v.get<std::uint64_t>()) : static_cast<T>(v.get<std::int64_t>());
+}
+template <class T>
+T wholeOr(const json& j, const char* key, T fallback) {
+  return j.contains(key) ? whole<T>(j.at(key), key) : fallback;
+}
+// A touch position in frame pixels (frames are at most 8192 wide).
+float position(const json& j, const char* key) {
+  if (!j.contains(key)) return 0;
+  const json& v = j.at(key);
+  if (!v.is_number() || !(std::abs(v.get<double>()) <= 1e6)) throw std::invalid_argument(std::string(key) + " is not a position");
+  return static_cast<float>(v.get<double>());
+}
+
 json remoteToJson(const host::RemoteConfig& config) {
   json j = json::object();
   for (const auto& [key, value] : config) {
@@ -57,7 +88,7 @@ host::RemoteConfig remoteFromJson(const json& j) {
   host::RemoteConfig out;
   for (const auto& [key, value] : j.items()) {
     if (value.is_boolean()) out[key] = value.get<bool>();
-    else if (value.is_number_integer()) out[key] = value.get<int>();
+    else if (value.is_number_integer()) out[key] = whole<int>(value, key.c_str());
     else if (value.is_string()) out[key] = value.get<std::string>();
   }
   return out;
@@ -86,15 +117,18 @@ host::DesktopHostConfig hostFromJson(const json& j) {
   h.videoCompletes = j.value("video_completes", h.videoCompletes);
   h.networkAvailable = j.value("network_available", h.networkAvailable);
   h.interstitialAvailable = j.value("interstitial_available", h.interstitialAvailable);
-  h.purchaseOutcome = static_cast<host::PurchaseOutcome>(j.value("purchase_outcome", 0));
+  const int outcome = wholeOr(j, "purchase_outcome", 0);
+  if (outcome < 0 || outcome > static_cast<int>(host::PurchaseOutcome::Fail))
+    throw std::invalid_argument("purchase_outcome is not one of 0, 1, 2");
+  h.purchaseOutcome = static_cast<host::PurchaseOutcome>(outcome);
   h.rewardCampaignActive = j.value("reward_campaign_active", h.rewardCampaignActive);
   h.brandingEnabled = j.value("branding_enabled", h.brandingEnabled);
   h.loginSucceeds = j.value("login_succeeds", h.loginSucceeds);
-  h.invitesSent = j.value("invites_sent", h.invitesSent);
+  h.invitesSent = wholeOr(j, "invites_sent", h.invitesSent);
   h.opponentName = j.value("opponent_name", h.opponentName);
-  h.opponentScore = j.value("opponent_score", h.opponentScore);
-  h.chaseWinReward = j.value("chase_win_reward", h.chaseWinReward);
-  h.answerDelayFrames = j.value("answer_delay_frames", h.answerDelayFrames);
+  h.opponentScore = wholeOr(j, "opponent_score", h.opponentScore);
+  h.chaseWinReward = wholeOr(j, "chase_win_reward", h.chaseWinReward);
+  h.answerDelayFrames = wholeOr(j, "answer_delay_frames", h.answerDelayFrames);
   h.offerPendingChallenge = j.value("offer_pending_challenge", h.offerPendingChallenge);
   return h;
 }
@@ -250,25 +284,31 @@ std::optional<RunRecord> recordFromText(const std::string& text, std::string* er
     try {
       if (lineNo == 1) {
         if (j.value("tavrin_record", 0) != kFormat) return fail("not a TavrinCricket record (format 1)");
-        r.seed = j.at("seed").get<std::uint64_t>();
-        r.startTime = j.at("start_time").get<long>();
-        r.frameWidth = j.at("frame_size").at(0).get<int>();
-        r.frameHeight = j.at("frame_size").at(1).get<int>();
-        r.frames = j.value("frames", 0L);
+        r.seed = whole<std::uint64_t>(j.at("seed"), "seed");
+        r.startTime = whole<long>(j.at("start_time"), "start_time");
+        r.frameWidth = whole<int>(j.at("frame_size").at(0), "frame_size");
+        r.frameHeight = whole<int>(j.at("frame_size").at(1), "frame_size");
+        // As --frame-size takes it: a replay makes a view of this size.
+        if (r.frameWidth < 1 || r.frameWidth > 8192 || r.frameHeight < 1 || r.frameHeight > 8192)
+          return fail("frame_size is not WIDTH, HEIGHT within 1..8192");
+        r.frames = wholeOr(j, "frames", 0L);
         r.remoteConfig = remoteFromJson(j.at("remote_config"));
         r.host = hostFromJson(j.at("host"));
         continue;
       }
-      const long frame = j.at("frame").get<long>();
+      const long frame = whole<long>(j.at("frame"), "frame");
       if (j.contains("ball")) {
         BallCheckpoint c;
         c.frame = frame;
-        c.ball = j.at("ball").get<int>();
-        c.hash = std::stoull(j.at("hash").get<std::string>(), nullptr, 16);
-        c.score = j.at("score").get<int>();
-        c.wickets = j.at("wickets").get<int>();
-        c.balls = j.at("balls").get<int>();
-        c.coins = j.at("coins").get<int>();
+        c.ball = whole<int>(j.at("ball"), "ball");
+        const std::string hash = j.at("hash").get<std::string>();
+        auto [end, ec] = std::from_chars(hash.data(), hash.data() + hash.size(), c.hash, 16);
+        if (hash.empty() || ec != std::errc() || end != hash.data() + hash.size())
+          return fail("hash \"" + hash + "\" is not a hexadecimal number");
+        c.score = whole<int>(j.at("score"), "score");
+        c.wickets = whole<int>(j.at("wickets"), "wickets");
+        c.balls = whole<int>(j.at("balls"), "balls");
+        c.coins = whole<int>(j.at("coins"), "coins");
         r.checkpoints.push_back(c);
         continue;
       }
@@ -279,25 +319,25 @@ std::optional<RunRecord> recordFromText(const std::string& text, std::string* er
         if (!k) return fail("unknown input \"" + j.at("input").get<std::string>() + "\"");
         ev.kind = "input";
         ev.input.kind = *k;
-        ev.input.key = static_cast<engine::KeyCode>(j.value("key", 0));
-        ev.input.id = j.value("id", 0);
-        ev.input.x = j.value("x", 0.0f);
-        ev.input.y = j.value("y", 0.0f);
+        ev.input.key = static_cast<engine::KeyCode>(wholeOr(j, "key", 0));
+        ev.input.id = wholeOr(j, "id", 0);
+        ev.input.x = position(j, "x");
+        ev.input.y = position(j, "y");
       } else if (j.contains("settings")) {
         const json& s = j.at("settings");
         ev.kind = "settings";
-        ev.settings.totalOvers = s.at("total_overs").get<int>();
-        ev.settings.targetRuns = s.at("target_runs").get<int>();
-        ev.settings.totalWickets = s.at("total_wickets").get<int>();
-        ev.settings.difficulty = s.at("difficulty").get<int>();
-        ev.settings.oversChoice = s.at("overs_choice").get<int>();
+        ev.settings.totalOvers = whole<int>(s.at("total_overs"), "total_overs");
+        ev.settings.targetRuns = whole<int>(s.at("target_runs"), "target_runs");
+        ev.settings.totalWickets = whole<int>(s.at("total_wickets"), "total_wickets");
+        ev.settings.difficulty = whole<int>(s.at("difficulty"), "difficulty");
+        ev.settings.oversChoice = whole<int>(s.at("overs_choice"), "overs_choice");
       } else if (j.contains("quit")) {
         ev.kind = "quit";
       } else {
         return fail("neither an input, settings, a quit nor a ball");
       }
       r.events.push_back(ev);
-    } catch (const json::exception& e) {
+    } catch (const std::exception& e) {  // the library's own and the range checks above
       return fail(e.what());
     }
   }

@@ -16,6 +16,8 @@ PACKAGES=(
   libcairo2-dev libfreetype-dev libpng-dev libjpeg-dev lame fonts-dejavu-core
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # the fuzz targets: clang and its libFuzzer and sanitizer runtimes
+  clang libclang-rt-14-dev
   # a virtual display for the window checks (xvfb-run) and its input tool
   xvfb xauth xdotool
   # the JNI library and the test inside a real JVM (javac, libjvm)

@@ -209,8 +209,10 @@ Animate* Animate::reverse() const {
 
 AnimationCache& AnimationCache::shared() {
   render_support::watchDirectorReset();
-  static AnimationCache cache;
-  return cache;
+  // Never destroyed: scenes still up at exit are torn down by the director's own static
+  // destructor, after statics made later than it (this one) are gone.
+  static AnimationCache* cache = new AnimationCache();
+  return *cache;
 }
 
 void AnimationCache::addAnimation(Animation* animation, const std::string& name) {

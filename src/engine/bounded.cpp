@@ -9,19 +9,19 @@ long parseDecimal(std::string_view text, long lo, long hi) {
     negative = text[i] == '-';
     ++i;
   }
-  // Accumulate toward the bound of the sign, stopping there: no digit count overflows.
+  // Accumulate toward the bound of the sign and stop there: more digits only go further
+  // past it, so no digit count overflows (the bound of the other sign may be far away, or
+  // on this side of zero).
   const long limit = negative ? lo : hi;
   long value = 0;
   for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
     const int digit = text[i] - '0';
     if (negative) {
-      if (value < (LONG_MIN + digit) / 10) value = LONG_MIN;
-      else value = value * 10 - digit;
-      if (value <= limit) value = limit;
+      value = value < (LONG_MIN + digit) / 10 ? LONG_MIN : value * 10 - digit;
+      if (value <= limit) return limit;
     } else {
-      if (value > (LONG_MAX - digit) / 10) value = LONG_MAX;
-      else value = value * 10 + digit;
-      if (value >= limit) value = limit;
+      value = value > (LONG_MAX - digit) / 10 ? LONG_MAX : value * 10 + digit;
+      if (value >= limit) return limit;
     }
   }
   return value < lo ? lo : (value > hi ? hi : value);

@@ -12,8 +12,10 @@ using render_support::logLine;
 
 FontCache& FontCache::shared() {
   render_support::watchDirectorReset();
-  static FontCache cache;
-  return cache;
+  // Never destroyed: scenes still up at exit are torn down by the director's own static
+  // destructor, after statics made later than it (this one) are gone.
+  static FontCache* cache = new FontCache();
+  return *cache;
 }
 
 bool FontCache::ensureLibrary() {

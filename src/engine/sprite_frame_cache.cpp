@@ -15,8 +15,10 @@ using render_support::logLine;
 
 SpriteFrameCache& SpriteFrameCache::shared() {
   render_support::watchDirectorReset();
-  static SpriteFrameCache cache;
-  return cache;
+  // Never destroyed: scenes still up at exit are torn down by the director's own static
+  // destructor, after statics made later than it (this one) are gone.
+  static SpriteFrameCache* cache = new SpriteFrameCache();
+  return *cache;
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {

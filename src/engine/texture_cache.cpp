@@ -10,8 +10,10 @@ namespace engine {
 
 TextureCache& TextureCache::shared() {
   render_support::watchDirectorReset();
-  static TextureCache cache;
-  return cache;
+  // Never destroyed: scenes still up at exit are torn down by the director's own static
+  // destructor, after statics made later than it (this one) are gone.
+  static TextureCache* cache = new TextureCache();
+  return *cache;
 }
 
 std::map<std::string, RefPtr<Texture2D>>::const_iterator TextureCache::findKey(

@@ -236,11 +236,23 @@ class Reader {
         case 'u': {
           unsigned cp = 0;
           if (!readHex4(cp)) return false;
-          if (cp >= 0xD800 && cp <= 0xDBFF && m_text.substr(m_pos, 2) == "\\u") {
-            m_pos += 2;
+          // A surrogate pair makes one character; half of one stands for none and reads as
+          // U+FFFD (an escape after a lone high half is read on its own).
+          if (cp >= 0xD800 && cp <= 0xDBFF) {
+            const std::size_t afterHigh = m_pos;
             unsigned low = 0;
-            if (!readHex4(low)) return false;
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+            if (m_text.substr(m_pos, 2) == "\\u") {
+              m_pos += 2;
+              if (!readHex4(low)) return false;
+            }
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+              cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+            } else {
+              cp = 0xFFFD;
+              m_pos = afterHigh;
+            }
+          } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
+            cp = 0xFFFD;
           }
           appendUtf8(out, cp);
           break;

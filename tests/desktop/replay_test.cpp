@@ -112,7 +112,31 @@ INSTANTIATE_TEST_SUITE_P(
                                 "line 2: unknown input \"wink\""},
                       BadRecord{"NoFrame", std::string(kHead) + "{\"input\":\"touch_began\"}\n", "line 2"},
                       BadRecord{"Nothing", std::string(kHead) + "{\"frame\":3}\n",
-                                "line 2: neither an input"}));
+                                "line 2: neither an input"},
+                      // Numbers are refused unless whole and in range (a huge one was converted
+                      // with undefined results), and a hash that is no number no longer throws
+                      // past the reader.
+                      BadRecord{"HashNotHex",
+                                std::string(kHead) + "{\"frame\":9,\"ball\":1,\"hash\":\"zz\",\"score\":0,"
+                                                     "\"wickets\":0,\"balls\":0,\"coins\":0}\n",
+                                "line 2: hash \"zz\" is not a hexadecimal number"},
+                      BadRecord{"HugeFrames",
+                                "{\"tavrin_record\":1,\"seed\":1,\"start_time\":0,\"frame_size\":[160,240],"
+                                "\"frames\":1e300,\"remote_config\":{},\"host\":{}}\n",
+                                "line 1: frames is not a whole number"},
+                      BadRecord{"FractionalFrame", std::string(kHead) + "{\"frame\":2.5,\"quit\":true}\n",
+                                "line 2: frame is not a whole number"},
+                      BadRecord{"FarTouch",
+                                std::string(kHead) + "{\"frame\":3,\"input\":\"touch_began\",\"x\":1e300}\n",
+                                "line 2: x is not a position"},
+                      BadRecord{"FrameTooLarge",
+                                "{\"tavrin_record\":1,\"seed\":1,\"start_time\":0,\"frame_size\":[160,99999],"
+                                "\"remote_config\":{},\"host\":{}}\n",
+                                "line 1: frame_size is not WIDTH, HEIGHT within 1..8192"},
+                      BadRecord{"UnknownPurchaseOutcome",
+                                "{\"tavrin_record\":1,\"seed\":1,\"start_time\":0,\"frame_size\":[160,240],"
+                                "\"remote_config\":{},\"host\":{\"purchase_outcome\":7}}\n",
+                                "line 1: purchase_outcome is not one of 0, 1, 2"}));
 
 class RecordAndReplay : public ::testing::Test {
  protected:

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/actions_instant.h"
+#include "engine/animation.h"
 #include "engine/actions_interval.h"
 #include "engine/event_dispatcher.h"
 #include "engine/event_listener.h"
@@ -23,11 +24,14 @@
 #include "engine/renderer.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
+#include "engine/sprite_frame_cache.h"
+#include "engine/texture_cache.h"
 #include "engine/touch.h"
 #include "engine/transition.h"
 #include "engine/view.h"
 #include "engine_test_fixtures.h"
 #include "render_test_support.h"
+#include "support/fork_child.h"
 
 using namespace engine;
 
@@ -327,6 +331,55 @@ TEST_F(DirectorTest, ASceneAskedForInTheFadesLastFrameIsNotOverwrittenByItsHando
       EXPECT_NE(std::find(log.begin(), log.end(), "B exit"), log.end());
     }
   }
+}
+
+// A node that, as the match layer does, loads a sheet, a picture and an animation when it is
+// made and gives them back when it dies.
+class CacheUser : public Node {
+ public:
+  static CacheUser* create() { return createAutoreleased<CacheUser>(); }
+  bool init() override {
+    if (!Node::init()) return false;
+    m_picture = rtest::writeSolidPng("exit_picture.png", 4, 4, Color4B(9, 9, 9, 255));
+    m_sheet = rtest::dataPath("exit_sheet.plist");
+    if (std::FILE* f = std::fopen(m_sheet.c_str(), "w")) {
+      std::fputs("<plist><dict><key>frames</key><dict><key>a</key><dict><key>frame</key>"
+                 "<string>{{0,0},{2,2}}</string></dict></dict></dict></plist>", f);
+      std::fclose(f);
+    }
+    SpriteFrameCache::shared().addSpriteFramesWithFile(m_sheet, m_picture);
+    TextureCache::shared().addImage(m_picture);
+    AnimationCache::shared().addAnimation(Animation::create(), "run");
+    FontCache::shared().getFont(FontCache::kSystemFallback, 12);
+    return true;
+  }
+  ~CacheUser() override {
+    SpriteFrameCache::shared().removeSpriteFramesFromFile(m_sheet);
+    TextureCache::shared().removeTextureForKey(m_picture);
+    AnimationCache::shared().removeAnimation("run");
+    FontCache::shared().getFont(FontCache::kSystemFallback, 12);
+  }
+
+ private:
+  std::string m_picture, m_sheet;
+};
+
+TEST_F(DirectorTest, AGameLeftByExitWithASceneUpTearsItDownWhileTheCachesStillLive) {
+  // exit() (not _exit) with a scene running: the director's static teardown runs the nodes'
+  // destructors, which reach caches that were made after the director. Under the sanitizer
+  // build a cache already destroyed is a use after free, and the child dies of it.
+  const testsupport::ChildResult child = testsupport::runInChild([](int) {
+    Director& director = Director::shared();
+    director.setView(View::createHeadless(Size(64, 96)));
+    Scene* scene = Scene::create();
+    scene->addChild(CacheUser::create());
+    director.runWithScene(scene);
+    director.stepFrame(0.1f);
+    std::exit(0);
+    return 1;
+  });
+  EXPECT_TRUE(child.exited());
+  EXPECT_EQ(child.exitCode(), 0);
 }
 
 // ---- Frames drawn or not ------------------------------------------------------------------

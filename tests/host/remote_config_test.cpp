@@ -64,6 +64,28 @@ TEST(RemoteConfigFile, ReadsTheThreeKindsOfValueWithTheirEscapes) {
   EXPECT_EQ(read.values.size(), host::remoteConfigCatalogue().size());
 }
 
+TEST(RemoteConfigFile, HalfASurrogatePairReadsAsTheReplacementCharacter) {
+  // Never as the bytes of a lone surrogate (or a code point past U+10FFFF), which are not UTF-8.
+  const struct {
+    const char* escaped;
+    const char* text;
+  } cases[] = {
+      {"\\ud83c", "\xEF\xBF\xBD"},
+      {"\\ud83cx", "\xEF\xBF\xBDx"},
+      {"\\udfcf", "\xEF\xBF\xBD"},
+      {"\\ud83c\\u0041", "\xEF\xBF\xBD" "A"},                 // the second escape is its own
+      {"\\ud83c\\ud83c\\udfcf", "\xEF\xBF\xBD\xF0\x9F\x8F\x8F"},
+      {"\\udfcf\\ud83c", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.escaped);
+    const host::RemoteConfigRead read =
+        host::parseRemoteConfig(std::string("{\"fb_login_msg_str\": \"") + c.escaped + "\"}", "f.json");
+    ASSERT_TRUE(read.ok()) << read.error;
+    EXPECT_EQ(read.values.at("fb_login_msg_str"), RemoteConfigValue(std::string(c.text)));
+  }
+}
+
 struct KeyProblem {
   const char* name;
   const char* text;       // the file

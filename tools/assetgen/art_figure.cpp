@@ -442,7 +442,7 @@ void paintKeeper(Canvas& c, int frame, int piece) {
   for (auto [hip, knee, foot] : {std::tuple{hipL, kneeL, footL}, std::tuple{hipR, kneeR, footR}}) {
     pc.limbEdged(Kit, hip, knee, 13, kKitShade);
     pc.limbEdged(Rest, lerp(hip, knee, 0.7), lerp(knee, foot, 0.85), 13, kPad);
-    pc.element(Rest, [&, foot] { c.fillEllipse(foot.x, foot.y - 3, 8, 4, kShoe); });
+    pc.element(Rest, [&, f = foot] { c.fillEllipse(f.x, f.y - 3, 8, 4, kShoe); });
   }
   double shY = crouched ? hipY - 30 : hipY - 40;
   Pt shL{cx - 16, shY}, shR{cx + 16, shY};

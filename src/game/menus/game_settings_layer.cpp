@@ -169,7 +169,7 @@ void GameSettingsLayer::buildScreen() {
   coinLabel->setPosition(0.99f * coinLabel->getContentSize().width, 0.214f * cs.height);
   counter->addChild(coinLabel);
 
-  auto smallButton = [this, g](const char* caption, std::function<void(engine::Ref*)> fn) {
+  auto smallButton = [g](const char* caption, std::function<void(engine::Ref*)> fn) {
     engine::MenuItemImage* item =
         engine::MenuItemImage::create("n_btn_small.png", "n_btn_small_2.png", std::move(fn));
     g->addTitleToNode(item, caption, engine::Color3B::WHITE);

@@ -26,8 +26,6 @@
 namespace {
 
 const engine::Color3B kWhite = engine::Color3B::WHITE;
-const engine::Color3B kGold{255, 168, 0};
-const engine::Color3B kOrange{255, 127, 0};
 // Text on the light scoreboard rows.
 const engine::Color3B kRowInk{28, 44, 92};
 const char* const kCaptionFont = "fonts/Eurostar Black Extended.ttf";
