@@ -62,28 +62,12 @@ void frame() {
   game->now += 1;  // a second a frame: refills and countdowns come round
 }
 
-class Script {
- public:
-  Script(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
-  bool done() const { return m_pos >= m_size; }
-  uint8_t byte() { return done() ? 0 : m_data[m_pos++]; }
-  /// A Java text: `units` UTF-16 code units, two bytes each, any values (lone surrogates too).
-  std::u16string javaText(size_t units) {
-    std::u16string out;
-    for (size_t i = 0; i < units && !done(); ++i) out += static_cast<char16_t>(byte() | (byte() << 8));
-    return out;
-  }
-  std::string rawText(size_t bytes) {
-    std::string out;
-    for (size_t i = 0; i < bytes && !done(); ++i) out += static_cast<char>(byte());
-    return out;
-  }
-
- private:
-  const uint8_t* m_data;
-  size_t m_size;
-  size_t m_pos = 0;
-};
+/// A Java text: `units` UTF-16 code units, two bytes each, any values (lone surrogates too).
+std::u16string javaText(fuzzsupport::Bytes& in, size_t units) {
+  std::u16string out;
+  for (size_t i = 0; i < units && !in.empty(); ++i) out += static_cast<char16_t>(in.value<uint16_t>());
+  return out;
+}
 
 /// The text a JNI entry point passes on, checked as it crosses.
 std::string crossed(const std::u16string& java) {
@@ -126,30 +110,23 @@ void tapAShownButton(uint8_t pick) {
   frame();
 }
 
+// A match of `kind` (0 quick play, 1 tournament, 2 a versus chase) with energy to start it.
+void startMatch(GameManager* g, int kind) {
+  g->setIntegerForKey(keys::GDS_TR_LIVES2V19.name, 100);
+  if (kind == 0) g->setQuickPlayPreset();
+  else if (kind == 1) g->setTournamentPreset();
+  else g->setVersusChasePreset(40);
+  g->isChallengeWithFriend = kind == 2;
+  g->SwitchState(STATE_IN_GAME);
+}
+
 void goTo(uint8_t which) {
   GameManager* g = GameManager::sharedGameManager();
   switch (which % 6) {
     case 0: g->SwitchState(STATE_MAIN_MENU); break;
     case 1: g->playType = 1, g->SwitchState(STATE_GAME_SETTINGS); break;
     case 2: g->SwitchState(STATE_HELP); break;
-    case 3:
-      g->setIntegerForKey(keys::GDS_TR_LIVES2V19.name, 100);
-      g->setQuickPlayPreset();
-      g->isChallengeWithFriend = false;
-      g->SwitchState(STATE_IN_GAME);
-      break;
-    case 4:
-      g->setIntegerForKey(keys::GDS_TR_LIVES2V19.name, 100);
-      g->setTournamentPreset();
-      g->isChallengeWithFriend = false;
-      g->SwitchState(STATE_IN_GAME);
-      break;
-    default:
-      g->setIntegerForKey(keys::GDS_TR_LIVES2V19.name, 100);
-      g->setVersusChasePreset(40);
-      g->isChallengeWithFriend = true;
-      g->SwitchState(STATE_IN_GAME);
-      break;
+    default: startMatch(g, which % 6 - 3); break;
   }
   for (int i = 0; i < 40; ++i) frame();
 }
@@ -175,16 +152,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Script script(data, size);
+  fuzzsupport::Bytes script(data, size);
   const std::span<const host::HostCallback> callbacks = host::hostCallbacks();
   goTo(script.byte());
-  for (int step = 0; step < 48 && !script.done(); ++step) {
+  for (int step = 0; step < 48 && !script.empty(); ++step) {
     const uint8_t op = script.byte();
     if (op < 160) {
       const host::HostCallback& cb = callbacks[script.byte() % callbacks.size()];
       // Mostly texts from Java; now and then raw bytes, as a careless host might send.
       const size_t length = script.byte() % 48;
-      const std::string text = op < 128 ? crossed(script.javaText(length)) : script.rawText(length);
+      const std::string text = op < 128 ? crossed(javaText(script, length)) : script.take(length);
       FUZZ_CHECK(host::deliverCallback(cb.name, text));
       frame();
     } else if (op < 224) {

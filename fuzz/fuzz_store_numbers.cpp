@@ -22,32 +22,6 @@
 
 namespace {
 
-/// The fuzzer's bytes, taken from the front.
-class Bytes {
- public:
-  Bytes(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
-  bool empty() const { return m_pos >= m_size; }
-  uint8_t byte() { return empty() ? 0 : m_data[m_pos++]; }
-  std::string take(size_t n) {
-    n = std::min(n, m_size - std::min(m_pos, m_size));
-    std::string out(reinterpret_cast<const char*>(m_data + m_pos), n);
-    m_pos += n;
-    return out;
-  }
-  template <class T>
-  T value() {
-    T v{};
-    const std::string raw = take(sizeof v);
-    std::memcpy(&v, raw.data(), raw.size());
-    return v;
-  }
-
- private:
-  const uint8_t* m_data;
-  size_t m_size;
-  size_t m_pos = 0;
-};
-
 long referenceDecimal(std::string_view text, long lo, long hi) {
   std::size_t i = 0;
   bool negative = false;
@@ -156,7 +130,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Bytes in(data, size);
+  fuzzsupport::Bytes in(data, size);
   const long lo = in.value<long>(), hi = in.value<long>();
   const std::string text(reinterpret_cast<const char*>(data), size);
   checkDecimal(text, lo, hi);

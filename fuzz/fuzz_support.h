@@ -2,8 +2,11 @@
 // (the fuzzer then keeps the input that broke it), and scratch files of the process.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -19,6 +22,34 @@
   } while (0)
 
 namespace fuzzsupport {
+
+/// The fuzzer's bytes, taken from the front; past the end every byte reads 0.
+class Bytes {
+ public:
+  Bytes(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
+  bool empty() const { return m_pos >= m_size; }
+  uint8_t byte() { return empty() ? 0 : m_data[m_pos++]; }
+  /// Up to `n` bytes (fewer at the end).
+  std::string take(size_t n) {
+    n = std::min(n, m_size - std::min(m_pos, m_size));
+    std::string out(reinterpret_cast<const char*>(m_data + m_pos), n);
+    m_pos += n;
+    return out;
+  }
+  /// A value of the next sizeof(T) bytes (zero-filled at the end).
+  template <class T>
+  T value() {
+    T v{};
+    const std::string raw = take(sizeof v);
+    std::memcpy(&v, raw.data(), raw.size());
+    return v;
+  }
+
+ private:
+  const uint8_t* m_data;
+  size_t m_size;
+  size_t m_pos = 0;
+};
 
 /// A path for `name` in a directory of this process under $TMPDIR (made on first use).
 inline std::string scratchFile(const std::string& name) {
