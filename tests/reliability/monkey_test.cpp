@@ -5,9 +5,9 @@
 // the right direction (or the host's coin grant), and the stored energy stays within 0..max.
 // Afterwards the game must still find its way to the main menu by back keys and taps alone.
 //
-// Events per screen: 10,000; 2,000 in the sanitizer build (the same paths, at its pace) unless
-// TC_LONG_TESTS is set; TC_MONKEY_EVENTS=N sets any count. TC_MONKEY_TRACE=1 prints every
-// change of screen and of coins (to follow a failure).
+// Events per screen: 10,000 with TC_LONG_TESTS set, a short form otherwise (below);
+// TC_MONKEY_EVENTS=N sets any count. TC_MONKEY_TRACE=1 prints every change of screen and of
+// coins (to follow a failure).
 #include <gtest/gtest.h>
 
 #include <algorithm>
