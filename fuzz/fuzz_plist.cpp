@@ -10,7 +10,6 @@
 #include <string>
 #include <unistd.h>
 
-#include "engine/image.h"
 #include "engine/log.h"
 #include "engine/plist.h"
 #include "engine/ref.h"
@@ -62,8 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The same bytes as a sheet over a 64 x 32 texture: frames outside it are never kept.
   fuzzsupport::writeFile(sheetPath(), text);
   engine::SpriteFrameCache& cache = engine::SpriteFrameCache::shared();
-  engine::Texture2D* texture = engine::Texture2D::createDeferred(64, 32, 1, [] { return engine::SurfacePtr(); });
-  FUZZ_CHECK(texture != nullptr);
+  engine::Texture2D* texture = engine::Texture2D::createWithFile(TC_FUZZ_SHEET_PICTURE);
+  FUZZ_CHECK(texture != nullptr && texture->getPixelsWide() == 64 && texture->getPixelsHigh() == 32);
   cache.addSpriteFramesWithFile(sheetPath(), texture);
   if (const engine::PlistValue* frames = root.find("frames")) {
     for (const std::string& name : frames->keys()) {
