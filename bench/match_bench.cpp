@@ -4,7 +4,8 @@
 //  - BM_LogicTickMidDelivery: undrawn frames whose logic tick ran while the ball was bowled
 //    (the tick with the frame's actions, schedules and hooks; the bot's own work left out).
 //  - BM_MatchFrameTimes: every frame of a seeded quick match drawn at 640 x 960, from the
-//    frame after the match was built: median, 99th percentile, worst, worst / median.
+//    frame after the match was built: median, 99th percentile, worst, worst / median, in
+//    wall time and in the thread's CPU time.
 //  - BM_DrawnMatchFrameVsOpaqueCopy: drawing consecutive mid-delivery match frames against a
 //    frame that is one opaque full-frame copy (same begin and end of frame), in the same run
 //    (medians per frame); /1 as the game draws, /0 with the kept pictures off.
@@ -47,6 +48,14 @@ using Clock = std::chrono::steady_clock;
 
 double msSince(Clock::time_point t) {
   return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+// CPU time of the calling thread in milliseconds: on a loaded machine the wall time of a
+// short run mostly measures the wait for a core.
+double threadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 std::filesystem::path scratchDir(const char* name) {
@@ -146,10 +155,11 @@ void BM_LogicTickMidDelivery(benchmark::State& state) {
 BENCHMARK(BM_LogicTickMidDelivery)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_MatchFrameTimes(benchmark::State& state) {
-  std::vector<double> ms;
+  std::vector<double> ms, cpu;
   for (auto _ : state) {
     BotRun run = botRun("frames", desktop::AutoplayMode::Quick, 2400, true);
     Clock::time_point start;
+    double startCpu = 0;
     bool built = false;  // the match's layer existed before this frame began
     bool inMatch = false;
     play(
@@ -157,19 +167,28 @@ void BM_MatchFrameTimes(benchmark::State& state) {
         [&](desktop::RunContext&) {
           built = matchLayer() != nullptr;
           start = Clock::now();
+          startCpu = threadCpuMs();
         },
         [&](desktop::RunContext&) {
           const double t = msSince(start);
+          const double c = threadCpuMs() - startCpu;
           inMatch = matchLayer() != nullptr;
-          if (built && inMatch) ms.push_back(t);  // the entry frame itself is not play
+          if (built && inMatch) {  // the entry frame itself is not play
+            ms.push_back(t);
+            cpu.push_back(c);
+          }
         });
   }
-  const double med = median(ms);
-  const double worst = ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end());
-  state.counters["median_ms"] = med;
-  state.counters["p99_ms"] = percentile99(ms);
-  state.counters["worst_ms"] = worst;
-  state.counters["worst_over_median"] = med > 0 ? worst / med : 0;
+  const auto report = [&state](const std::vector<double>& times, const std::string& suffix) {
+    const double med = median(times);
+    const double worst = times.empty() ? 0 : *std::max_element(times.begin(), times.end());
+    state.counters["median" + suffix + "_ms"] = med;
+    state.counters["p99" + suffix + "_ms"] = percentile99(times);
+    state.counters["worst" + suffix + "_ms"] = worst;
+    state.counters["worst_over_median" + suffix] = med > 0 ? worst / med : 0;
+  };
+  report(ms, "");
+  report(cpu, "_cpu");  // what the frames cost, without the waits of a busy machine
   state.counters["frames"] = static_cast<double>(ms.size());
 }
 BENCHMARK(BM_MatchFrameTimes)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -318,14 +337,6 @@ void BM_SimulationVsRealTime(benchmark::State& state) {
   state.counters["balls"] = played;
 }
 BENCHMARK(BM_SimulationVsRealTime)->Arg(600)->Iterations(1)->Unit(benchmark::kMillisecond);
-
-// CPU time of the calling thread in milliseconds: on a loaded machine the wall time of a
-// short run mostly measures the wait for a core.
-double threadCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
 
 void BM_StartupToFirstMenuFrame(benchmark::State& state) {
   double inProcess = 0, inProcessCpu = 0, process = 0;
