@@ -11,7 +11,6 @@
 //  - analytics events go to the browser console; the bot's report is handed to the page
 //    (window.tc.report); the page's back gesture is the back key.
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,6 +51,12 @@ EM_JS(void, tc_save_data_folder, (), { Module.tcSaveDataFolder(); });
 
 // One line in the browser console.
 EM_JS(void, tc_log, (const char* line), { console.log(UTF8ToString(line)); });
+
+// A problem shown to the player on the page (web/index.html), and in the console.
+EM_JS(void, tc_problem, (const char* text), {
+  console.error(UTF8ToString(text));
+  if (Module.tcProblem) Module.tcProblem(UTF8ToString(text));
+});
 
 // What the page adds to a run: the store's copies, the console's analytics, the report.
 class WebPage {
@@ -155,12 +160,12 @@ int main(int argc, char** argv) {
   }
   desktop::ParseResult parsed = desktop::parseRunnerOptions(args);
   if (!parsed.ok()) {
-    std::fprintf(stderr, "tavrin-cricket: %s\n", parsed.error.c_str());
+    tc_problem(("The page's address asks for something the game does not know: " + parsed.error).c_str());
     return 2;
   }
   desktop::RunnerOptions& options = parsed.options;
   if (!options.recordFile.empty() || !options.replayFile.empty()) {
-    std::fprintf(stderr, "tavrin-cricket: records and replays need the desktop runner\n");
+    tc_problem("Records and replays need the desktop game.");
     return 2;
   }
   options.headless = false;
@@ -177,12 +182,19 @@ int main(int argc, char** argv) {
     options.fixedFrameTime = true;
     if (!options.startTime) options.startTime = desktop::kHeadlessStartTime;
   }
+  // runGame returns only when the game could not start: once its loop runs, the browser has it.
+  int status = 0;
   if (options.autoplay.empty()) {
     static WebPage page({}, fast);
-    return desktop::runGame(options, page.hooks());
+    status = desktop::runGame(options, page.hooks());
+  } else {
+    options.reportPath = kReportFile;
+    static desktop::Autoplay bot(desktop::autoplayConfigFrom(options));
+    static WebPage page(bot.hooks(), fast);
+    status = desktop::runGame(desktop::autoplayRunnerOptions(options), page.hooks());
   }
-  options.reportPath = kReportFile;
-  static desktop::Autoplay bot(desktop::autoplayConfigFrom(options));
-  static WebPage page(bot.hooks(), fast);
-  return desktop::runGame(desktop::autoplayRunnerOptions(options), page.hooks());
+  if (status != 0)
+    tc_problem(("The game could not start (status " + std::to_string(status) +
+                "); the browser's console says why.").c_str());
+  return status;
 }

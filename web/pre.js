@@ -11,6 +11,27 @@ tcState.startup = tcState.startup || {};
 
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
+  // One game per data folder, as on the desktop: a second tab of the game plays without saving,
+  // or the two would overwrite each other's progress. The lock is held as long as the page.
+  if (navigator.locks && typeof AbortController !== 'undefined') {
+    // Waited for a moment, not taken at once: a reload's old page may still hold it.
+    addRunDependency('tc-one-tab');
+    var waiting = new AbortController();
+    var timer = setTimeout(function () { waiting.abort(); }, 2000);
+    navigator.locks.request('tavrin-cricket-data', { signal: waiting.signal }, function () {
+      clearTimeout(timer);
+      removeRunDependency('tc-one-tab');
+      return new Promise(function () {});
+    }).catch(function () {
+      tcState.save.blocked = true;
+      tcState.save.otherTab = true;
+      console.error('tavrin-cricket: the game is open in another tab of this browser; this one ' +
+                    'does not save');
+      if (Module.tcProblem)
+        Module.tcProblem('The game is open in another tab: this one does not save (close the other and reload).');
+      removeRunDependency('tc-one-tab');
+    });
+  }
   FS.mkdir('/data');
   FS.mount(IDBFS, {}, '/data');
   addRunDependency('tc-data-folder');
@@ -20,6 +41,7 @@ Module.preRun.push(function () {
       tcState.save.blocked = true;
       console.error('tavrin-cricket: the saved game could not be read from this browser (' + err +
                     '); playing without saving');
+      if (Module.tcProblem) Module.tcProblem('The saved game could not be read: this visit does not save.');
     }
     tcState.startup.dataReadMs = performance.now();
     removeRunDependency('tc-data-folder');

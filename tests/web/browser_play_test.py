@@ -172,6 +172,21 @@ def main():
         check(mean > MAX_MEAN_DIFFERENCE and calm < mean / 4, "the back gesture is the "
               "back key: the exit question covers the menu (mean difference %.2f after it, "
               "%.2f over the same time before; %s, %s)" % (mean, calm, still, asked))
+
+        # A second tab of the game plays without saving and says so; the first keeps saving.
+        first = browser.session
+        tab = browser.send("Target.createTarget", {"url": base + "?" + clock}, session=False)["targetId"]
+        browser.session = browser.send("Target.attachToTarget", {"targetId": tab, "flatten": True},
+                                       session=False)["sessionId"]
+        browser.send("Runtime.enable")
+        second = browser.wait_for("globalThis.tc && tc.save && tc.startup.runtimeMs && "
+                                  "{save: tc.save, shown: document.getElementById('status')"
+                                  ".textContent}", 60, "the second tab")
+        browser.send("Target.closeTarget", {"targetId": tab}, session=False)
+        browser.session = first
+        check(second["save"]["blocked"] and "another tab" in second["shown"],
+              "a second tab does not save and says so (%s; %r)" % (second["save"], second["shown"]))
+        check(not browser.evaluate("tc.save.blocked"), "the first tab still saves")
     finally:
         browser.close()
 
