@@ -98,6 +98,15 @@ ParseResult parseRunnerOptions(const std::vector<std::string>& args) {
       out = args[++i];
       return true;
     };
+    // A folder or file option: its value may not be empty.
+    auto path = [&](std::string& out, const char* kind) {
+      if (!value(out)) return false;
+      if (out.empty()) {
+        result.error = a + " wants a " + kind;
+        return false;
+      }
+      return true;
+    };
     std::string v;
     if (a == "--headless") {
       o.headless = true;
@@ -139,11 +148,7 @@ ParseResult parseRunnerOptions(const std::vector<std::string>& args) {
       }
       o.frames = n;
     } else if (a == "--screenshots") {
-      if (!value(o.screenshotDir)) break;
-      if (o.screenshotDir.empty()) {
-        result.error = "--screenshots wants a directory";
-        break;
-      }
+      if (!path(o.screenshotDir, "directory")) break;
     } else if (a == "--screenshot-every") {
       if (!value(v)) break;
       if (!parseNumber(v, o.screenshotEvery) || o.screenshotEvery < 1) {
@@ -152,11 +157,7 @@ ParseResult parseRunnerOptions(const std::vector<std::string>& args) {
       }
       o.screenshotEveryGiven = true;
     } else if (a == "--data-dir") {
-      if (!value(o.dataDir)) break;
-      if (o.dataDir.empty()) {
-        result.error = "--data-dir wants a directory";
-        break;
-      }
+      if (!path(o.dataDir, "directory")) break;
     } else if (a == "--assets") {
       if (!value(o.assetDir)) break;
     } else if (a == "--seed") {
@@ -234,23 +235,11 @@ ParseResult parseRunnerOptions(const std::vector<std::string>& args) {
         break;
       }
     } else if (a == "--config") {
-      if (!value(o.configFile)) break;
-      if (o.configFile.empty()) {
-        result.error = "--config wants a file";
-        break;
-      }
+      if (!path(o.configFile, "file")) break;
     } else if (a == "--record") {
-      if (!value(o.recordFile)) break;
-      if (o.recordFile.empty()) {
-        result.error = "--record wants a file";
-        break;
-      }
+      if (!path(o.recordFile, "file")) break;
     } else if (a == "--replay") {
-      if (!value(o.replayFile)) break;
-      if (o.replayFile.empty()) {
-        result.error = "--replay wants a file";
-        break;
-      }
+      if (!path(o.replayFile, "file")) break;
     } else if (a == "--set") {
       if (!value(v)) break;
       if (std::string why = host::applyRemoteConfigSetting(v, o.configOverrides); !why.empty()) {
